@@ -1,0 +1,150 @@
+// The goods forms over a year of a 5,000-customer business (about two million order_date rows).
+// Goods entry: moving to another product (figures, the day's expected total, the latest movement row)
+// under 15 ms, beside the bare day-sum query. Expected shipments: the listing through its data source
+// and grid, within 1.2 times the same SELECT read by hand, for a day (under 30 ms), a month (under
+// 250 ms) and the year (under 2 s).
+// Run: build/bench/goodsBench (the first run fills the sample database).
+
+#include "BenchSample.h"
+#include "core/AppContext.h"
+#include "data/DataError.h"
+#include "data/DataSource.h"
+#include "data/Database.h"
+#include "stock/StockForms.h"
+#include "widgets/DataGrid.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTextStream>
+
+#include <benchmark/benchmark.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString g_database;
+const QDate kDay(2026, 6, 15);
+
+// A form of the stock folder opened on the sample database, shown as a clerk would see it.
+struct OpenForm {
+    explicit OpenForm(const QString& name, QDate today)
+        : db(Database::open(g_database)), clock(today), app(*db, messages, clock)
+    {
+        registerStockForms(app);
+        form = OpenFormCommand(app)(name);
+        form->resize(form->sizeHint());
+        QApplication::processEvents();
+    }
+    ~OpenForm() { delete form; }
+
+    Recordset& gridRows() { return form->findChild<DataGrid*>(u"DataGrid1"_s)->dataSource()->recordset(); }
+
+    std::unique_ptr<Database> db;
+    SilentMessages messages;
+    FixedClock clock;
+    AppContext app;
+    QWidget* form = nullptr;
+};
+
+void goodsEntryMovesToAnotherProduct(benchmark::State& state)
+{
+    OpenForm entry(u"進貨表單"_s, kDay);
+    Recordset& products = entry.gridRows();
+    int row = 0;
+    for (auto _ : state) {
+        row = (row + 1) % products.recordCount();
+        products.moveTo(row);
+        QApplication::processEvents();
+    }
+}
+
+// The expected total of one product and day, alone.
+void bareDaySum(benchmark::State& state)
+{
+    const auto db = Database::open(g_database);
+    QStringList names;
+    for (QSqlQuery query = db->exec(u"select names from products_data order by code"_s); query.next();)
+        names << query.value(0).toString();
+    int row = 0;
+    for (auto _ : state) {
+        row = (row + 1) % names.size();
+        benchmark::DoNotOptimize(db->scalar(u"select sum(subscribe_num + give_num + add_num - subtract_num) "
+                                            "as 總瓶數 from order_date where names = ? and date_d = ?"_s,
+                                            {names[row], kDay}));
+    }
+}
+
+// The ranges of the listing: a day, a month, the year.
+QDate rangeEnd(int days) { return kDay.addDays(days - 1); }
+QDate rangeStart(int days) { return days > 31 ? QDate(2026, 1, 1) : kDay; }
+
+const QString kListing =
+    u"select products_data.code, products_data.names, products_data.store, "
+    "sum(order_date.subscribe_num + order_date.give_num + order_date.add_num - order_date.subtract_num) "
+    "as 預計出貨總瓶數 from order_date, products_data "
+    "where products_data.names = order_date.names and order_date.date_d >= ? and order_date.date_d <= ? "
+    "and order_date.refund = 0 and order_date.suspend = 0 "
+    "group by products_data.code, products_data.names, products_data.store "
+    "order by 預計出貨總瓶數, products_data.code"_s;
+
+// "exit amount sort": the listing's query, its rows into the data source and the grid.
+void expectedShipmentsListing(benchmark::State& state)
+{
+    const int days = int(state.range(0));
+    OpenForm listing(u"日期出貨"_s, kDay);
+    listing.form->findChild<QDateEdit*>(u"DTPicker2"_s)->setDate(rangeEnd(days));
+    listing.form->findChild<QDateEdit*>(u"DTPicker1"_s)->setDate(rangeStart(days));
+    auto* byTotal = listing.form->findChild<QPushButton*>(u"出貨數量排序"_s);
+    for (auto _ : state) {
+        byTotal->click();
+        QApplication::processEvents();
+    }
+    state.counters["rows"] = listing.gridRows().recordCount();
+}
+
+// The same SELECT read by hand, every value of every row.
+void expectedShipmentsByHand(benchmark::State& state)
+{
+    const int days = int(state.range(0));
+    const auto db = Database::open(g_database);
+    int rows = 0;
+    for (auto _ : state) {
+        QSqlQuery query = db->exec(kListing, {rangeStart(days), rangeEnd(days)});
+        const int columns = query.record().count();
+        for (rows = 0; query.next(); ++rows)
+            for (int i = 0; i < columns; ++i)
+                benchmark::DoNotOptimize(query.value(i));
+    }
+    state.counters["rows"] = rows;
+}
+
+BENCHMARK(goodsEntryMovesToAnotherProduct)->Unit(benchmark::kMillisecond);
+BENCHMARK(bareDaySum)->Unit(benchmark::kMillisecond);
+// 1 day, 30 days, 365 days (from the first of January).
+BENCHMARK(expectedShipmentsListing)->Arg(1)->Arg(30)->Arg(365)->Unit(benchmark::kMillisecond);
+BENCHMARK(expectedShipmentsByHand)->Arg(1)->Arg(30)->Arg(365)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    try {
+        g_database = benchSampleDatabase();
+    } catch (const DataError& error) {
+        QTextStream(stderr) << "Cannot fill the sample database: " << error.message() << '\n';
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
