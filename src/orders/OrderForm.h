@@ -47,7 +47,7 @@ private:
     void showPickedOrder();
     void beforeToolbarClick(Role role);
     void afterToolbarClick(Role role);
-    void refuseUnknownCustomer();
+    void refuseCustomerNotInBooks(qint32 customer);
     bool writeWhileIdle(const QString& field, const QVariant& value, bool reportRefusal);
     bool writeIdleChange();
     qint32 storedCustomer() const;
