@@ -196,7 +196,7 @@ void OrderForm::createToolbar()
         if (bottles.hasCurrentRow())
             m_bottleType->setText(bottles.value(u"bottle_type"_s).toString());
     };
-    config.beforeWrite = [this] { refuseUnknownCustomer(); };
+    config.beforeWrite = [this] { refuseCustomerNotInBooks(customerShown()); };
     // The day rows follow the order in the save's or delete's transaction: the customer's, and the
     // earlier customer's where a modify moved the order to another.
     config.modifyBegins = [this] { m_customerBefore = storedCustomer(); };
@@ -467,17 +467,15 @@ bool OrderForm::customerExists(qint32 customer) const
     return m_app.db.scalar(u"select count(*) from customer_data where c_code = ?"_s, {customer}).toInt() > 0;
 }
 
-// An order for a customer who does not exist is not saved: a new order, or one whose customer was changed.
-void OrderForm::refuseUnknownCustomer()
+// An order is saved only for a customer in the books: a new one, one moved to another customer, and one
+// whose customer was deleted while the form still showed it. The check waits for the day-row writers'
+// turn, which a customer's delete holds to its end, so a delete at the same moment is either seen here
+// or takes the saved order with it.
+void OrderForm::refuseCustomerNotInBooks(qint32 customer)
 {
-    const Recordset& orders = m_orders.recordset();
-    const qint32 customer = customerShown();
-    const bool adding = m_toolbar->state() == RecordToolbar::State::Adding;
-    const QVariant stored = orders.value(u"c_code"_s);
-    if (!adding && !stored.isNull() && stored.toLongLong() == customer)
-        return;
+    m_app.db.lock(Database::Lock::DayRows);
     if (!customerExists(customer))
-        throw DataError(DataError::Kind::Usage, ErrorMessageBoxes::Orders::unknownCustomer(customer).text);
+        throw DataError(DataError::Kind::Usage, u"No customer has the code %1: the order is not saved"_s.arg(customer));
 }
 
 // The clerk leaves the customer box of an order being added or changed: a code that names no customer
@@ -524,6 +522,7 @@ bool OrderForm::writeIdleChange()
         return true;
     try {
         Transaction transaction(m_app.db);
+        refuseCustomerNotInBooks(storedCustomer());
         orders.update();
         followInDayRows({storedCustomer()});
         transaction.commit();

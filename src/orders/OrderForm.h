@@ -48,7 +48,7 @@ private:
     void beforeToolbarClick(Role role);
     void afterToolbarClick(Role role);
     bool customerExists(qint32 customer) const;
-    void refuseUnknownCustomer();
+    void refuseCustomerNotInBooks(qint32 customer);
     void tellUnknownCustomer();
     bool writeWhileIdle(const QString& field, const QVariant& value, bool reportRefusal);
     bool writeIdleChange();
