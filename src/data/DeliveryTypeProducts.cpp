@@ -38,6 +38,18 @@ void checkProducts(Database& db, const QStringList& products)
     transaction.commit();
 }
 
+void checkChangedRow(Database& db, qint32 serial, const QString& sendType, const QString& product)
+{
+    Transaction transaction(db);
+    checkProducts(db, {product});
+    if (db.scalar(u"select count(*) from send_type where send_type = ? and names = ? and serial <> ?"_s,
+                  {sendType, product, serial})
+            .toInt()
+        > 0)
+        refuse(u"'%1' sends '%2' already."_s.arg(sendType, product));
+    transaction.commit();
+}
+
 QStringList notYetSent(Database& db, const QString& sendType, const QStringList& products)
 {
     QStringList missing;

@@ -18,6 +18,10 @@ namespace DeliveryTypeProducts {
 // Takes the writers' turn and refuses a name no product has, the empty name among them.
 void checkProducts(Database& db, const QStringList& products);
 
+// A row of the type changed in place (the row `serial`, now naming `product` under `sendType`): as
+// checkProducts, and refused where another row of the type sends that product already.
+void checkChangedRow(Database& db, qint32 serial, const QString& sendType, const QString& product);
+
 // Of `products`, those the type does not send yet, each once, in the order given.
 QStringList notYetSent(Database& db, const QString& sendType, const QStringList& products);
 

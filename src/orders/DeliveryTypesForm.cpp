@@ -82,11 +82,14 @@ void DeliveryTypesForm::buildControls()
     m_grid = readOnlyGrid(&m_app.messages, m_rows, this);
     // Rows can be changed in the grid once unlocked, never added or deleted there. A changed row changes
     // what its type sends, and a row moved to another type changes that one too; its product must be one
-    // that exists, looked up in the writers' turn like every other write of a type's products.
+    // that exists and that the type does not send already, looked up in the writers' turn like every
+    // other write of a type's products.
     GridUnlockCheck(m_gridUnlock, {m_grid}, GridUnlock::ChangeOnly);
     Recordset& rows = m_rows.recordset();
-    rows.setRowCheck(
-        [this, &rows] { DeliveryTypeProducts::checkProducts(m_app.db, {rows.value(u"names"_s).toString()}); });
+    rows.setRowCheck([this, &rows] {
+        DeliveryTypeProducts::checkChangedRow(m_app.db, rows.value(u"serial"_s).toInt(),
+                                              rows.value(u"send_type"_s).toString(), rows.value(u"names"_s).toString());
+    });
     rows.setRowFollow([this, &rows](const QVector<QVariant>& asRead) {
         const auto asWas = [&](const QString& column) { return asRead.value(rows.fieldIndex(column)).toString(); };
         const QString typeBefore = asWas(u"send_type"_s), typeAfter = rows.value(u"send_type"_s).toString();

@@ -15,6 +15,11 @@ inline const ToolbarMessages toolbar{critical(QStringLiteral("input Err!!!"), QS
 inline const MessageBoxText deleteQuestion{QStringLiteral("delete the data???"), 52, QStringLiteral("del")};
 // A bottle cash or cancel flag changed outside an add or a modify that the order cannot take.
 inline const MessageBoxText idleChangeRefused = critical(QStringLiteral("input Err!!!"), QStringLiteral("Err."));
+// Said as the clerk leaves the customer box of an order being added or changed.
+inline MessageBoxText unknownCustomer(qint32 code)
+{
+    return {QStringLiteral("No customer has the code %1.").arg(code), MessageService::Exclamation, QStringLiteral("attion")};
+}
 } // namespace Orders
 
 namespace DeliveryDays { // 訂法全灠

@@ -102,11 +102,11 @@ TEST_P(DeliveryTypesTest, TheHighlightedTypeIsTheOneTheButtonsActOnAndOkNamesWha
     EXPECT_TRUE(messages.allAnswersUsed());
 }
 
-// A misspelt product typed into the unlocked grid, an emptied one, and one renamed by another clerk since
-// the form read its products: each refused with the name in the reason, and no row changed.
+// A misspelt product typed into the unlocked grid, an emptied one, one the type sends already, and one
+// renamed by another clerk since the form read its products: each refused with the reason, no row changed.
 TEST_P(DeliveryTypesTest, AProductNoProductHasIsRefusedOnEveryPathAndNothingChanges)
 {
-    db->exec(u"insert into send_type (serial, send_type, names) values (1, 'A', 'milk')"_s);
+    db->exec(u"insert into send_type (serial, send_type, names) values (1, 'A', 'milk'), (2, 'A', 'tea')"_s);
     openTypes();
     click(u"Check2"_s);
     Recordset& gridRows = grid->dataSource()->recordset();
@@ -117,15 +117,18 @@ TEST_P(DeliveryTypesTest, AProductNoProductHasIsRefusedOnEveryPathAndNothingChan
     EXPECT_EQ(offered->currentText(), u"milk"_s);
     EXPECT_EQ(offered->count(), 3) << "the cell offers the products";
     QTest::keyClick(offered, Qt::Key_Escape);
-    for (const QString& typed : {u"juce"_s, QString()}) {
+    for (const QString& typed : {u"juce"_s, QString(), u"tea"_s}) {
         const QModelIndex cell = grid->model()->index(0, names);
         grid->setCurrentIndex(cell);
         ASSERT_TRUE(grid->model()->setData(cell, typed));
         EXPECT_FALSE(grid->commitRow());
-        EXPECT_TRUE(messages.last().text.contains(typed.isEmpty() ? u"needs a name"_s : u"'juce'"_s))
+        const QString reason = typed.isEmpty() ? u"needs a name"_s
+                               : typed == u"tea"_s ? u"'A' sends 'tea' already"_s
+                                                   : u"'juce'"_s;
+        EXPECT_TRUE(messages.last().text.contains(reason))
             << messages.last().text.toStdString();
         gridRows.cancelUpdate();
-        EXPECT_EQ(rows(), QStringList{u"1 A milk"_s});
+        EXPECT_EQ(rows(), (QStringList{u"1 A milk"_s, u"2 A tea"_s}));
     }
 
     db->exec(u"update products_data set names = 'green tea' where names = 'tea'"_s);
@@ -135,7 +138,7 @@ TEST_P(DeliveryTypesTest, AProductNoProductHasIsRefusedOnEveryPathAndNothingChan
     click(u"確定"_s);
     EXPECT_EQ(messages.last().text, u"input Err.!!!"_s);
     EXPECT_TRUE(messages.last().detail.contains(u"'tea'"_s)) << messages.last().detail.toStdString();
-    EXPECT_EQ(rows(), QStringList{u"1 A milk"_s});
+    EXPECT_EQ(rows(), (QStringList{u"1 A milk"_s, u"2 A tea"_s}));
     EXPECT_EQ(list(2)->item(1)->text(), u"green tea"_s) << "the products are read again";
 }
 

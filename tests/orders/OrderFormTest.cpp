@@ -177,6 +177,42 @@ TEST_F(OrderFormTest, AnAddThatCannotBeSavedStaysInProgressAndCancelWritesNothin
     EXPECT_TRUE(tool(8)->isEnabled()) << "cancel leaves itself on";
 }
 
+// A code that names no customer is said as the clerk leaves the box, once, in an add or a modify, and
+// not while the form only shows orders; typing over the code an add suggests replaces it.
+TEST_F(OrderFormTest, AMissingCustomerIsSaidOnLeavingTheBox)
+{
+    openOrders(0);
+    activate(form);
+    clickTool(5);
+    ASSERT_EQ(field(1)->text(), u"0"_s);
+    ASSERT_EQ(QApplication::focusWidget(), field(1));
+    QTest::keyClicks(field(1), u"99"_s);
+    EXPECT_EQ(field(1)->text(), u"99"_s);
+    QTest::keyClick(field(1), Qt::Key_Tab);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, u"No customer has the code 99."_s);
+    EXPECT_EQ(messages.last().flags, MessageService::Exclamation);
+    field(1)->setFocus();
+    QTest::keyClick(field(1), Qt::Key_Tab);
+    EXPECT_EQ(messages.count(), 1) << "a code already said is not said again";
+    retype(field(1), u"7"_s);
+    QTest::keyClick(field(1), Qt::Key_Tab);
+    EXPECT_EQ(messages.count(), 1) << "Cedar is a customer";
+    clickTool(8);
+
+    clickTool(7);
+    field(1)->setFocus();
+    retype(field(1), u"12"_s);
+    QTest::keyClick(field(1), Qt::Key_Tab);
+    ASSERT_EQ(messages.count(), 2);
+    EXPECT_EQ(messages.last().text, u"No customer has the code 12."_s);
+    clickTool(7);
+    EXPECT_EQ(messages.last().text, u"input Err!!!"_s);
+    EXPECT_EQ(messages.last().detail, u"No customer has the code 12: the order is not saved"_s);
+    clickTool(8);
+    EXPECT_EQ(messages.count(), 3);
+}
+
 TEST_F(OrderFormTest, AModifySavesTheComboTextsAndCancelPutsThemBack)
 {
     openOrders(5);
