@@ -4,6 +4,8 @@
 #include "records/RecordToolbar.h"
 #include "shell/DeleteWindows.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -56,4 +58,17 @@ void FormTest::typeOver(QLineEdit* box, const QString& text)
 {
     box->selectAll();
     QTest::keyClicks(box, text);
+}
+
+QStringList FormTest::tabStops(int count)
+{
+    QStringList stops;
+    for (int i = 0; i < count; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        const QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(focused);
+        const bool named = accessible && !accessible->text(QAccessible::Name).isEmpty();
+        stops << focused->objectName() + (named ? QString() : QStringLiteral(" (unnamed)"));
+    }
+    return stops;
 }

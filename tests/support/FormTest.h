@@ -31,6 +31,9 @@ protected:
     static void clickTool(RecordToolbar* toolbar, int index);
     // Types `text` over the whole text of a box.
     static void typeOver(QLineEdit* box, const QString& text);
+    // The controls that Tab reaches from the focused one, by object name, `count` of them; one that has
+    // no name for a screen reader is marked "(unnamed)". The window must be the active one.
+    static QStringList tabStops(int count);
 
     // A control of the form by its name. A missing one fails the test and ends it there (the exception
     // is caught by the test runner), rather than crashing the run on a null pointer.
