@@ -2,6 +2,8 @@
 
 #include "records/ErrorMessageBoxes.h"
 
+#include <QStringList>
+
 // The fixed messages of the forms of subscriptions, orders and deliveries, beside those of the other record forms.
 namespace ErrorMessageBoxes {
 
@@ -55,6 +57,14 @@ inline const MessageBoxText typeExists = critical(QStringLiteral("have send_type
 inline const MessageBoxText inputError = critical(QStringLiteral("input Err.!!!"), QStringLiteral("Err."));
 // "delete the data <" + type + " >polling type???"
 MessageBoxText deleteQuestion(const QString& sendType);
+// "ok" gives the type's customers more products: "add <milk, tea> to <A> polling type???"
+MessageBoxText addQuestion(const QString& sendType, const QStringList& products);
+// "ok" with nothing the type does not send already.
+MessageBoxText sentAlready(const QString& sendType, const QStringList& products);
+// "take <milk> out of <A> polling type???"
+MessageBoxText takeOutQuestion(const QString& sendType, const QString& product);
+// "take out" on a grid line that is no product of the type (none, or the type no longer sends it).
+inline const MessageBoxText noProductRow = critical(QStringLiteral("no data!!!"), QStringLiteral("Err."));
 inline const QString addPrompt = QStringLiteral("input add send type");
 inline const QString addTitle = QStringLiteral("add send");
 } // namespace DeliveryTypes

@@ -101,8 +101,10 @@ TEST_P(InvoiceListingTest, UpAndDownStepTheBoxesAndTabGoesAsTheDialogReads)
         EXPECT_EQ(press.box->text(), press.shows) << press.box->objectName().toStdString();
     }
 
-    child<QRadioButton>(form, u"Option1"_s)->setFocus();
-    EXPECT_EQ(tabStops(5), (QStringList{u"text1"_s, u"Text2"_s, u"OKButton"_s, u"CancelButton"_s, u"Option1"_s}));
+    QStringList reached;
+    for (const TabStop& stop : tabStops(child<QRadioButton>(form, u"Option1"_s)))
+        reached << stop.objectName + (stop.spokenName.isEmpty() ? u" (unnamed)"_s : QString());
+    EXPECT_EQ(reached, (QStringList{u"Option1"_s, u"text1"_s, u"Text2"_s, u"OKButton"_s, u"CancelButton"_s}));
 }
 
 TEST_P(InvoiceListingTest, EachOptionListsItsCustomersByCodeFromRowFour)

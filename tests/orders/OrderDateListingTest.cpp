@@ -95,8 +95,11 @@ TEST_F(OrderDateListingTest, UpAndDownStepTheBoxesAndTabGoesAsTheDialogReads)
     QTest::keyClick(child<QLineEdit>(form, u"text1"_s), Qt::Key_Up);
     EXPECT_EQ(child<QLineEdit>(form, u"text1"_s)->text(), u"2027"_s);
 
-    EXPECT_EQ(tabStops(6), (QStringList{u"Option1"_s, u"DataCombo1"_s, u"DataCombo2"_s, u"OKButton"_s,
-                                        u"CancelButton"_s, u"text1"_s}));
+    QStringList reached;
+    for (const TabStop& stop : tabStops(child<QLineEdit>(form, u"text1"_s)))
+        reached << stop.objectName + (stop.spokenName.isEmpty() ? u" (unnamed)"_s : QString());
+    EXPECT_EQ(reached, (QStringList{u"text1"_s, u"Text2"_s, u"Option1"_s, u"DataCombo1"_s, u"DataCombo2"_s,
+                                    u"OKButton"_s, u"CancelButton"_s}));
 }
 
 TEST_F(OrderDateListingTest, OpensOnThisMonthForOneCustomer)

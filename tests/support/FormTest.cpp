@@ -4,8 +4,9 @@
 #include "records/RecordToolbar.h"
 #include "shell/DeleteWindows.h"
 
-#include <QAccessible>
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -54,21 +55,31 @@ void FormTest::clickTool(RecordToolbar* toolbar, int index)
     QTest::mouseClick(toolbar->widgetForAction(toolbar->button(index)), Qt::LeftButton);
 }
 
+QList<FormTest::TabStop> FormTest::tabStops(QWidget* first)
+{
+    const auto stopOf = [](QWidget* widget) {
+        for (QWidget* owner = widget->parentWidget();
+             owner && (owner->focusProxy() == widget || qobject_cast<QComboBox*>(owner)); owner = widget->parentWidget())
+            widget = owner;
+        QString spoken = widget->accessibleName();
+        if (auto* button = qobject_cast<QAbstractButton*>(widget); button && spoken.isEmpty())
+            spoken = button->text();
+        return TabStop{widget->objectName(), spoken};
+    };
+    first->setFocus(Qt::TabFocusReason);
+    QList<TabStop> stops{stopOf(first)};
+    for (int step = 0; step < 100; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        if (!now || now == first || now->parentWidget() == first)
+            break;
+        stops << stopOf(now);
+    }
+    return stops;
+}
+
 void FormTest::typeOver(QLineEdit* box, const QString& text)
 {
     box->selectAll();
     QTest::keyClicks(box, text);
-}
-
-QStringList FormTest::tabStops(int count)
-{
-    QStringList stops;
-    for (int i = 0; i < count; ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QWidget* focused = QApplication::focusWidget();
-        const QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(focused);
-        const bool named = accessible && !accessible->text(QAccessible::Name).isEmpty();
-        stops << focused->objectName() + (named ? QString() : QStringLiteral(" (unnamed)"));
-    }
-    return stops;
 }
