@@ -65,11 +65,19 @@ DailyReport::DailyReport(Database& db, const QDate& day, std::optional<int> area
         values << *area;
     }
     QSqlQuery sums = db.exec(statement + sumsGrouping, values);
+    QStringList namesNoProductCarries;
     while (db.nextRow(sums)) {
-        Sums& counted = m_sums[{sums.value(0).toInt(), sums.value(1).toString(), sums.value(2).toString()}];
+        const QString product = sums.value(1).toString();
+        Sums& counted = m_sums[{sums.value(0).toInt(), product, sums.value(2).toString()}];
         for (int i = 0; i < int(counted.size()); ++i)
             counted[i] = sums.value(3 + i);
+        if (!m_products.contains(product) && !namesNoProductCarries.contains(product))
+            namesNoProductCarries << product;
     }
+    // A day's rows keep the names they were delivered under: a product renamed or deleted since still has
+    // its block under the old name, after today's products.
+    namesNoProductCarries.sort();
+    m_products << namesNoProductCarries;
 }
 
 void DailyReport::write(SpreadsheetWriter& sheet) const

@@ -16,14 +16,15 @@ class SpreadsheetWriter;
 // The bottle counts of one delivery day by milk area, product and bottle type, as the daily report's
 // sheet lays them out: a block per area, within it a block per product, within that a row per bottle
 // type, with the day's subscribed, added, subtracted, refunded and suspended bottles and the net. Each
-// row counts what it delivers, never below nothing (DeliveredRows).
+// row counts what it delivers, never below nothing (DeliveredRows). The products are today's, by code,
+// then the names the day's rows carry that no product has now, by name.
 class DailyReport {
 public:
     // Reads the day's counts of one area, or of every area by number when `area` is empty.
     // Throws DataError where the database refuses a query.
     DailyReport(Database& db, const QDate& day, std::optional<int> area);
 
-    // Nothing to lay out: no such area, no product or no bottle type.
+    // Nothing to lay out: no such area, no product and no row, or no bottle type.
     bool isEmpty() const { return m_areas.isEmpty() || m_products.isEmpty() || m_bottleTypes.isEmpty(); }
 
     // Writes the blocks from row 4 down. Throws SheetError past the sheet's last row.

@@ -135,5 +135,5 @@ void InvoiceListingDialog::print()
     if (printed)
         closeForm(this);
     else
-        showMessage(m_app.messages, inputError);
+        showMessage(m_app.messages, inputError, sheet.failure());
 }

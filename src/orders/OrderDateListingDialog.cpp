@@ -144,5 +144,5 @@ void OrderDateListingDialog::print()
     if (printed)
         closeForm(this);
     else
-        showMessage(m_app.messages, inputError);
+        showMessage(m_app.messages, inputError, sheet.failure());
 }

@@ -9,6 +9,7 @@
 #include "widgets/ExitButton.h"
 #include "widgets/NamedControls.h"
 #include "widgets/OptionGroup.h"
+#include "widgets/TabOrder.h"
 #include "widgets/UpDown.h"
 #include "records/RunGuarded.h"
 #include "orders/OrdersMessages.h"
@@ -98,7 +99,9 @@ void SubscriptionTypesForm::buildControls()
         cells->addWidget(m_cells[i], row + 1, column);
     }
 
-    connect(m_typeList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { makeCurrent(item->text()); });
+    // The type highlighted, by a click or the arrow keys, is the current one.
+    connect(m_typeList, &QListWidget::currentItemChanged, this,
+            [this](QListWidgetItem* item) { makeCurrent(item ? item->text() : QString()); });
     connect(m_yearSpinner, &UpDown::changed, this, [this](int year) {
         m_year->setText(QString::number(year));
         repaint();
@@ -122,7 +125,8 @@ void SubscriptionTypesForm::buildControls()
     auto* range = new QHBoxLayout;
     range->addWidget(m_firstDay);
     range->addWidget(m_lastDay);
-    range->addWidget(button(u"Command1"_s, u"display"_s, [this] { showFirstAndLastDay(false); }));
+    QPushButton* display = button(u"Command1"_s, u"display"_s, [this] { showFirstAndLastDay(false); });
+    range->addWidget(display);
     info->addRow(label(u"Label6"_s, u"set to"_s), range);
     auto* state = new QHBoxLayout;
     for (QWidget* widget : std::initializer_list<QWidget*>{label(u"Label2"_s, u"state"_s), m_adding, m_deleting, m_unlock})
@@ -148,11 +152,14 @@ void SubscriptionTypesForm::buildControls()
     columns->addLayout(right, 2);
 
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(button(u"新增"_s, u"add agree"_s, [this] { addType(); }));
-    buttons->addWidget(button(u"刪除"_s, u"delete"_s, [this] { deleteCurrentType(); }));
-    buttons->addWidget(button(u"全灠"_s, u"overview"_s, [this] { OpenFormCommand{m_app}(u"設定訂法全灠"_s); }));
+    QPushButton* addType = button(u"新增"_s, u"add agree"_s, [this] { this->addType(); });
+    QPushButton* deleteType = button(u"刪除"_s, u"delete"_s, [this] { deleteCurrentType(); });
+    QPushButton* overview = button(u"全灠"_s, u"overview"_s, [this] { OpenFormCommand{m_app}(u"設定訂法全灠"_s); });
+    QPushButton* exit = makeExitButton(this);
+    for (QPushButton* pushButton : {addType, deleteType, overview})
+        buttons->addWidget(pushButton);
     buttons->addStretch();
-    buttons->addWidget(makeExitButton(this));
+    buttons->addWidget(exit);
 
     auto* title = named(new QLabel(u"setting"_s, this), u"Label1"_s);
     QFont titleFont = title->font();
@@ -163,6 +170,20 @@ void SubscriptionTypesForm::buildControls()
     page->addWidget(title);
     page->addLayout(columns, 1);
     page->addLayout(buttons);
+
+    const std::initializer_list<std::pair<QWidget*, QString>> spoken{
+        {m_typeList, u"subscription types"_s},  {m_current, u"current subscription type"_s},
+        {m_year, u"year"_s},                    {m_yearSpinner, u"year"_s},
+        {m_monthText, u"month"_s},              {m_monthSpinner, u"month"_s},
+        {grid, u"days of the type in the month"_s}, {m_info, u"type shown"_s},
+        {m_firstDay, u"first day"_s},           {m_lastDay, u"last day"_s},
+        {m_unlock, u"unlock the calendar"_s},   {m_calendar, u"calendar"_s}};
+    for (const auto& [widget, name] : spoken)
+        widget->setAccessibleName(name);
+    // Reading order: the types, the month and its days, the calendar's side, then the buttons.
+    chainTabOrder({m_typeList, m_current, m_year, m_yearSpinner, m_monthText, m_monthSpinner, grid, m_info, m_firstDay,
+                   m_lastDay, display, m_adding, m_deleting, m_unlock, m_calendar, addType, deleteType, overview,
+                   exit});
 }
 
 void SubscriptionTypesForm::load()
@@ -181,9 +202,11 @@ void SubscriptionTypesForm::load()
     m_year->setText(QString::number(workDate.year()));
     m_monthText->setText(QString::number(workDate.month()));
     m_monthShown->setText(QString::number(workDate.month()));
-    if (m_typeList->count() > 0)
+    if (m_typeList->count() > 0) {
+        const QSignalBlocker quiet(m_typeList); // painted once below, with the month set
         m_typeList->setCurrentRow(0);
-    makeCurrent(m_typeList->count() > 0 ? m_typeList->item(0)->text() : QString());
+    }
+    makeCurrent(m_typeList->currentItem() ? m_typeList->currentItem()->text() : QString());
     m_adding->setChecked(true);
     m_calendar->setSelectedDate(workDate);
 }
@@ -311,8 +334,9 @@ void SubscriptionTypesForm::deleteDay(const QDate& day)
                         u"%1 is not a day of %2."_s.arg(TextRules::dateText(day), type));
             return;
         }
-        if (showMessage(m_app.messages, SubscriptionTypes::deleteDayQuestion(TextRules::dateText(day))) !=
-            MessageService::Yes)
+        if (showMessage(m_app.messages, SubscriptionTypes::deleteDayQuestion(TextRules::dateText(day)),
+                        u"%1 goes out of %2: its customers get no delivery that day."_s.arg(TextRules::dateText(day), type))
+            != MessageService::Yes)
             return;
         DayRows::removeSubscriptionDay(m_app.db, type, day, m_app.clock.today());
     } catch (const std::exception& error) {
@@ -342,7 +366,5 @@ void SubscriptionTypesForm::deleteCurrentType()
     if (!m_typeNames.remove(type))
         return;
     qDeleteAll(m_typeList->findItems(type, Qt::MatchExactly));
-    if (m_typeList->count() > 0)
-        m_typeList->setCurrentRow(0);
-    makeCurrent(m_typeList->count() > 0 ? m_typeList->item(0)->text() : QString());
+    m_typeList->setCurrentRow(m_typeList->count() > 0 ? 0 : -1); // the highlight makes it current
 }
