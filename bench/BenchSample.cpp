@@ -5,9 +5,11 @@
 #include "data/Schema.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTextStream>
+#include <QUrl>
 
 #include <benchmark/benchmark.h>
 
@@ -47,6 +49,56 @@ QString benchSampleDatabase()
     }
     QFile::rename(partial, path);
     return path;
+}
+
+namespace {
+
+// The sample's address on the server, filled at the first benchmark that asks for it. A schema cut short
+// is found without its mark and filled again.
+QString serverSample()
+{
+    static QString location;
+    if (!location.isEmpty())
+        return location;
+    const SampleSize& size = kBenchSample;
+    const QString schema = u"bench_sample_v%1_c%2_d%3_s%4_r%5"_s.arg(Schema::currentVersion())
+                               .arg(size.customers)
+                               .arg(size.days)
+                               .arg(size.seed)
+                               .arg(kSampleRevision);
+    QUrl url(qEnvironmentVariable("HALCYON_TEST_PG"));
+    url.setQuery(u"schema="_s + schema);
+    const auto db = Database::open(url.toString());
+    const bool filled = db->scalar(u"select count(*) from information_schema.tables"
+                                   " where table_schema = ? and table_name = 'bench_sample_filled'"_s,
+                                   {schema})
+                            .toInt() > 0;
+    if (!filled) {
+        QTextStream(stderr) << "Filling the sample business on the server once...\n";
+        db->exec(u"drop schema %1 cascade"_s.arg(schema));
+        db->exec(u"create schema %1"_s.arg(schema));
+        SampleBusiness::fill(*db, size);
+        // The statistics the books in use have from the server's own upkeep.
+        db->exec(u"analyze"_s);
+        db->exec(u"create table bench_sample_filled (filled integer)"_s);
+    }
+    location = url.toString();
+    return location;
+}
+
+} // namespace
+
+std::unique_ptr<Database> openBenchSample(benchmark::State& state)
+{
+    const bool server = state.range(0) == 1;
+    state.SetLabel(server ? "PostgreSQL" : "SQLite");
+    if (!server)
+        return Database::open(benchSampleDatabase());
+    if (qEnvironmentVariableIsEmpty("HALCYON_TEST_PG")) {
+        state.SkipWithError("HALCYON_TEST_PG is not set");
+        return nullptr;
+    }
+    return Database::open(serverSample());
 }
 
 int runBenchmarks(int argc, char** argv, QString* sample)

@@ -9,10 +9,7 @@
 #include "data/RowReader.h"
 #include "widgets/FetchingGrid.h"
 
-#include <QCoreApplication>
 #include <QSqlQuery>
-#include <QTextStream>
-#include <QUrl>
 
 #include <benchmark/benchmark.h>
 
@@ -20,35 +17,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString g_sample;       // the SQLite books
-QString g_serverSample; // the same business on the server, filled at its first benchmark
 constexpr int kPage = 256; // the grid's page
 const QDate kFirst(2026, 6, 1);
 
 enum class View { Month, All };
 enum class Position { First, Middle, Last };
-
-// The sample books on SQLite (0) or on the server (1); null where no server is named.
-std::unique_ptr<Database> openSample(benchmark::State& state)
-{
-    const bool server = state.range(0) == 1;
-    state.SetLabel(server ? "PostgreSQL" : "SQLite");
-    if (!server)
-        return Database::open(g_sample);
-    if (qEnvironmentVariableIsEmpty("HALCYON_TEST_PG"))
-        return nullptr;
-    if (g_serverSample.isEmpty()) {
-        QUrl url(qEnvironmentVariable("HALCYON_TEST_PG"));
-        url.setQuery(u"schema=bench_gridpages_%1"_s.arg(QCoreApplication::applicationPid()));
-        QTextStream(stderr) << "Filling the sample business on the server...\n";
-        const auto db = Database::open(url.toString());
-        SampleBusiness::fill(*db, kBenchSample);
-        // The statistics books in use have from the server's own upkeep.
-        db->exec(u"analyze"_s);
-        g_serverSample = url.toString();
-    }
-    return Database::open(g_serverSample);
-}
 
 // The rows 訂法全灠 shows, as it asks for them.
 FetchingGrid::Query viewRows(const Database& db, View view)
@@ -85,11 +58,9 @@ FetchingGrid::Query pageRows(Database& db, View view, Position position)
 
 void BM_GridPage(benchmark::State& state)
 {
-    const auto db = openSample(state);
-    if (!db) {
-        state.SkipWithError("HALCYON_TEST_PG is not set");
+    const auto db = openBenchSample(state);
+    if (!db)
         return;
-    }
     const FetchingGrid::Query page = pageRows(*db, View(state.range(1)), Position(state.range(2)));
     FetchingGrid grid(*db, u"order_date"_s);
     for (auto _ : state)
@@ -101,11 +72,9 @@ void BM_GridPage(benchmark::State& state)
 // grid takes it.
 void BM_PlainIndexRead(benchmark::State& state)
 {
-    const auto db = openSample(state);
-    if (!db) {
-        state.SkipWithError("HALCYON_TEST_PG is not set");
+    const auto db = openBenchSample(state);
+    if (!db)
         return;
-    }
     const qint64 from = db->scalar(u"select max(id) / 2 from order_date"_s).toLongLong();
     qsizetype read = 0;
     for (auto _ : state) {
@@ -145,5 +114,5 @@ void registerBenchmarks()
 int main(int argc, char** argv)
 {
     registerBenchmarks();
-    return runBenchmarks(argc, argv, &g_sample);
+    return runBenchmarks(argc, argv);
 }

@@ -1,5 +1,6 @@
 // A month's delivery rows of one milk area, the read behind the per-area lists and reports, over a
-// year of a 5,000-customer business (about two million order_date rows). Target: under 20 ms.
+// year of a 5,000-customer business (about two million order_date rows), on SQLite and, where
+// HALCYON_TEST_PG names a server, on PostgreSQL. Target: under 20 ms on both.
 // Run: build/bench/ordersByAreaBench (the first run fills the sample database, about half a minute).
 
 #include "BenchSample.h"
@@ -14,8 +15,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString g_database;
 
 const int kArea = 3;
 const QDate kMonth(2026, 3, 1);
@@ -35,7 +34,9 @@ void readRow(const Rows& rows, int columns)
 template <typename Run>
 void readMonthOfArea(benchmark::State& state, Run run)
 {
-    const auto db = Database::open(g_database);
+    const auto db = openBenchSample(state);
+    if (!db)
+        return;
     qint64 count = 0;
     for (auto _ : state) {
         auto rows = run(*db, kMonthOfArea, QVariantList{kArea, kMonth, kMonth.addMonths(1)});
@@ -65,7 +66,9 @@ void monthOfOneAreaByQuery(benchmark::State& state)
 // The plainest way: every delivery row read, the area's month picked out in C++.
 void monthOfOneAreaByScan(benchmark::State& state)
 {
-    const auto db = Database::open(g_database);
+    const auto db = openBenchSample(state);
+    if (!db)
+        return;
     qint64 rows = 0;
     for (auto _ : state) {
         QSqlQuery query = db->exec(u"SELECT * FROM order_date"_s);
@@ -84,13 +87,13 @@ void monthOfOneAreaByScan(benchmark::State& state)
     state.counters["rows"] = double(rows);
 }
 
-BENCHMARK(monthOfOneArea)->Unit(benchmark::kMillisecond);
-BENCHMARK(monthOfOneAreaByQuery)->Unit(benchmark::kMillisecond);
-BENCHMARK(monthOfOneAreaByScan)->Unit(benchmark::kMillisecond);
+BENCHMARK(monthOfOneArea)->ArgName("pg")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(monthOfOneAreaByQuery)->ArgName("pg")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(monthOfOneAreaByScan)->ArgName("pg")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return runBenchmarks(argc, argv, &g_database);
+    return runBenchmarks(argc, argv);
 }

@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QStringList>
+#include <optional>
 
 namespace Schema {
 
@@ -16,8 +17,8 @@ namespace {
 // 5: the order the types were added in, and the lowest version of the program that may write the books;
 // 6: on PostgreSQL, room on the delivery rows' pages for a row repriced in place;
 // 7: the days suspended for every customer; on PostgreSQL, the delivery rows' customer-and-day index sorts
-// nulls first and ends with the row's key.
-constexpr int kVersion = 7;
+// nulls first and ends with the row's key; 8: the delivery rows' day index holds the milk area beside the day.
+constexpr int kVersion = 8;
 // Programs before 5 neither number rows under the lock of their table nor keep the order of the types;
 // programs before 7 write delivery rows onto a day suspended for every customer as if it were not.
 constexpr int kLeastWriter = 7;
@@ -59,25 +60,29 @@ struct AddedTable {
     QString fill;
 };
 const AddedTable addedTables[] = {
-    // Before version 7 only the bulk suspend set `suspend`, a day at a time, on every row of the day; rows
-    // written onto the day afterwards came unsuspended. A coming day with most of its rows suspended was
-    // suspended for everybody.
+    // Before version 7 the bulk suspend set `suspend` on every row of a day, and the round set it on a
+    // customer's own row; rows written onto the day afterwards came unsuspended. Only a coming day whose
+    // rows, of several customers, are every one suspended was beyond doubt suspended for everybody: a day
+    // with a row that delivers keeps delivering it, as it did, and so does every figure of the day.
     {QStringLiteral("suspended_day"),
      QStringLiteral("INSERT INTO suspended_day (date_d) SELECT date_d FROM order_date WHERE date_d >= CURRENT_DATE"
-                    " GROUP BY date_d HAVING 2 * sum(coalesce(suspend, 0)) > count(*)")},
+                    " GROUP BY date_d HAVING min(coalesce(suspend, 0)) = 1 AND count(DISTINCT c_code) > 1")},
 };
 
 // An index whose columns changed after books were first created: books older than `version` have it
-// made again, on the database where it changed.
+// made again, on the database where it changed (on both where none is named).
 struct ChangedIndex {
     QString table;
     int number; // its place among the table's indexes, from 1
     int version;
-    Database::Kind kind;
+    std::optional<Database::Kind> kind = std::nullopt;
 };
 const ChangedIndex changedIndexes[] = {
     // SQLite's index already sorted as the new one does: nulls first, and every entry ends with the key.
     {QStringLiteral("order_date"), 3, 7, Database::Kind::PostgreSQL},
+    // An area's days are found in the day index itself: PostgreSQL, seeing the rows lie in the order of
+    // their days, took the day index alone and passed over seven rows of eight for an area's month.
+    {QStringLiteral("order_date"), 1, 8},
 };
 
 QString columnType(Type type, Database::Kind kind)
@@ -259,7 +264,8 @@ void create(Database& db)
                 }
             }
             for (const ChangedIndex& changed : changedIndexes) {
-                if (changed.table == table.name && booksVersion < changed.version && changed.kind == db.kind()) {
+                if (changed.table == table.name && booksVersion < changed.version
+                    && changed.kind.value_or(db.kind()) == db.kind()) {
                     db.exec(QStringLiteral("DROP INDEX IF EXISTS %1_i%2").arg(table.name).arg(changed.number));
                     db.exec(createIndexStatement(table, changed.number, db.kind()));
                 }

@@ -211,7 +211,8 @@ QList<Table> buildTables()
                                          integer(u"milk_area"_s),
                                          text(u"bottle_type"_s),
                                          integer(u"loss_duty"_s)},
-                                        {{u"date_d"_s},
+                                        {// A day's rows, and an area's among them.
+                                         {u"date_d"_s, u"milk_area"_s},
                                          {u"milk_area"_s, u"date_d"_s},
                                          // The day grid's order.
                                          {u"c_code"_s, u"date_d"_s, u"id"_s},

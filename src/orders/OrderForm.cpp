@@ -92,6 +92,7 @@ void OrderForm::createControls()
     groupOptions({m_byCustomer, m_byOrder});
 
     connect(m_text1[Customer], &QLineEdit::textChanged, this, &OrderForm::showCustomerName);
+    connect(m_text1[Customer], &QLineEdit::editingFinished, this, &OrderForm::tellUnknownCustomer);
     // A pick with the mouse or the keys moves the record.
     connect(m_gridView, &DataGrid::rowPicked, this, &OrderForm::showPickedOrder);
     for (QRadioButton* scope : {m_single, m_allOrders})
@@ -187,13 +188,15 @@ void OrderForm::createToolbar()
     config.searchBox = m_searchBox;
     config.addDefaults = [this] {
         m_text1[Customer]->setText(QString::number(m_orderCustomer));
+        // The code given is a suggestion: what the clerk types replaces it.
+        m_text1[Customer]->selectAll();
         m_text1[StartDate]->setText(TextRules::dateText(m_app.values.work_date));
         m_text1[InputDate]->setText(TextRules::dateText(m_app.values.work_date));
         const Recordset& bottles = m_bottleTypes.recordset();
         if (bottles.hasCurrentRow())
             m_bottleType->setText(bottles.value(u"bottle_type"_s).toString());
     };
-    config.beforeWrite = [this] { refuseUnknownCustomer(); };
+    config.beforeWrite = [this] { refuseCustomerNotInBooks(customerShown()); };
     // The day rows follow the order in the save's or delete's transaction: the customer's, and the
     // earlier customer's where a modify moved the order to another.
     config.modifyBegins = [this] { m_customerBefore = storedCustomer(); };
@@ -459,17 +462,40 @@ void OrderForm::afterToolbarClick(Role role)
     m_cancelled->setEnabled(m_modifyPressed);
 }
 
-// An order for a customer who does not exist is not saved: a new order, or one whose customer was changed.
-void OrderForm::refuseUnknownCustomer()
+bool OrderForm::customerExists(qint32 customer) const
 {
-    const Recordset& orders = m_orders.recordset();
-    const qint32 customer = customerShown();
-    const bool adding = m_toolbar->state() == RecordToolbar::State::Adding;
-    const QVariant stored = orders.value(u"c_code"_s);
-    if (!adding && !stored.isNull() && stored.toLongLong() == customer)
+    return m_app.db.scalar(u"select count(*) from customer_data where c_code = ?"_s, {customer}).toInt() > 0;
+}
+
+// An order is saved only for a customer in the books: a new one, one moved to another customer, and one
+// whose customer was deleted while the form still showed it. The check waits for the day-row writers'
+// turn, which a customer's delete holds to its end, so a delete at the same moment is either seen here
+// or takes the saved order with it.
+void OrderForm::refuseCustomerNotInBooks(qint32 customer)
+{
+    m_app.db.lock(Database::Lock::DayRows);
+    if (!customerExists(customer))
+        throw DataError(DataError::Kind::Usage, u"No customer has the code %1: the order is not saved"_s.arg(customer));
+}
+
+// The clerk leaves the customer box of an order being added or changed: a code that names no customer
+// is said at once, before the rest of the order is typed. A code already said is not said again.
+void OrderForm::tellUnknownCustomer()
+{
+    const QString typed = m_text1[Customer]->text();
+    if (m_toolbar->state() == RecordToolbar::State::Idle || typed == m_customerSaidUnknown)
         return;
-    if (m_app.db.scalar(u"select count(*) from customer_data where c_code = ?"_s, {customer}).toInt() == 0)
-        throw DataError(DataError::Kind::Usage, u"No customer has the code %1"_s.arg(customer));
+    const qint32 customer = customerShown();
+    bool exists = true;
+    try {
+        exists = customerExists(customer);
+    } catch (const std::exception&) {
+        return; // the save asks the books again and says why
+    }
+    if (exists)
+        return;
+    m_customerSaidUnknown = typed;
+    showMessage(m_app.messages, ErrorMessageBoxes::Orders::unknownCustomer(customer));
 }
 
 bool OrderForm::writeWhileIdle(const QString& field, const QVariant& value, bool reportRefusal)
@@ -496,6 +522,7 @@ bool OrderForm::writeIdleChange()
         return true;
     try {
         Transaction transaction(m_app.db);
+        refuseCustomerNotInBooks(storedCustomer());
         orders.update();
         followInDayRows({storedCustomer()});
         transaction.commit();

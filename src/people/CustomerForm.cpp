@@ -2,6 +2,7 @@
 
 #include "widgets/Binder.h"
 #include "widgets/DataCombo.h"
+#include "data/CustomerDelete.h"
 #include "data/DataSource.h"
 #include "data/Database.h"
 #include "data/DayRows.h"
@@ -268,11 +269,9 @@ void CustomerForm::bindControls()
         binder->bind(m_flags[i], QString::fromLatin1(FlagBoxes[i].first));
     for (int i = 0; i < int(m_combos.size()); ++i) {
         m_comboLists[i]->setQuery(QString::fromLatin1(ComboBoxes[i].listQuery));
-        try {
-            m_comboLists[i]->refresh();
-        } catch (const std::exception&) {
-            // A list that cannot be read stays empty; the combo still takes typed text.
-        }
+        // A list that cannot be read whole is said to be so, and stays empty; the combo still takes
+        // typed text.
+        runGuarded(m_app.messages, [&] { m_comboLists[i]->refresh(); });
         m_combos[i]->setRowSource(m_comboLists[i], QString::fromLatin1(ComboBoxes[i].listColumn));
         m_combos[i]->setDataSource(&m_customers->recordset(), QString::fromLatin1(ComboBoxes[i].column));
     }
@@ -309,10 +308,12 @@ void CustomerForm::createToolbar()
     };
     config.beforeClick = [this](Role role) {
         const Recordset& customers = m_customers->recordset();
-        if (role == Role::Delete)
+        m_deleting = role == Role::Delete;
+        if (m_deleting)
             m_codeAtDelete = customers.hasCurrentRow() ? customers.value(QStringLiteral("c_code")) : QVariant();
     };
-    config.deleteSteps = [this] { DayRows::followCustomerDeleted(m_app.db, m_codeAtDelete.toInt(), m_app.clock.today()); };
+    config.refuseChange = [this] { return m_deleting && deleteRefusedForUnsettledMonth(); };
+    config.deleteSteps = [this] { CustomerDelete::followDeleted(m_app.db, m_codeAtDelete.toInt(), m_app.clock.today()); };
     config.deleteQuestion = ErrorMessageBoxes::Customers::deleteQuestion;
     config.messages = ErrorMessageBoxes::Customers::toolbar;
     config.counter = m_counter;
@@ -327,6 +328,18 @@ void CustomerForm::createToolbar()
     connect(m_toolbar, &RecordToolbar::added, this, [this] {
         m_app.values.current_c_code = m_customers->recordset().value(QStringLiteral("c_code")).toInt();
     });
+}
+
+// Told before the question: the customer's days of a month not yet settled still count in its figures.
+bool CustomerForm::deleteRefusedForUnsettledMonth()
+{
+    const qint32 customer = m_codeAtDelete.toInt();
+    const std::optional<QDate> month = CustomerDelete::unsettledMonth(m_app.db, customer, m_app.clock.today());
+    if (!month)
+        return false;
+    showMessage(m_app.messages, {CustomerDelete::refusal(customer, *month), MessageService::Exclamation,
+                                 QStringLiteral("month not settled")});
+    return true;
 }
 
 void CustomerForm::createSearch()

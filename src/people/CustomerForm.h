@@ -38,6 +38,7 @@ private:
     void writeCompanionRows();
     void logMilkAreaChange();
     void followInDayRows();
+    bool deleteRefusedForUnsettledMonth();
 
     AppContext& m_app;
 
@@ -67,5 +68,6 @@ private:
     RecordToolbar* m_toolbar = nullptr;
 
     QVariant m_milkAreaAtModify;
+    bool m_deleting = false; // the toolbar click under way is a delete
     QVariant m_codeAtDelete; // the customer whose delivery days from today on go with the delete
 };

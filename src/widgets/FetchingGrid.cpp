@@ -10,11 +10,11 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSqlRecord>
 
 #include <algorithm>
 #include <functional>
-#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -62,22 +62,75 @@ public:
         }
         m_fields = fields;
         m_rows = std::move(firstPage);
+        m_firstRead = true;
         m_exhausted = m_rows.size() < kRowsPerFetch;
+        m_stopped = false;
+        m_pagesRead = 1;
         endResetModel();
     }
 
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_shown.size()); }
-    bool canFetchMore(const QModelIndex& parent) const override { return !parent.isValid() && !m_exhausted; }
+    bool canFetchMore(const QModelIndex& parent) const override
+    {
+        return !parent.isValid() && !m_exhausted && !m_stopped;
+    }
 
     void fetchMore(const QModelIndex& parent) override
     {
         if (!parent.isValid())
-            readOn(1);
+            readOn();
     }
 
-    // Reads every page still unread, as scrolling to the end would, and shows them at once.
-    void fetchAll() { readOn(std::numeric_limits<int>::max()); }
+    // Whether rows before the first one read are still unread: the rows shown begin at the query's end.
+    bool canFetchEarlier() const { return !m_firstRead && !m_stopped; }
+
+    // Reads the page before the first row read and shows it above; returns how many rows it added.
+    int fetchEarlier()
+    {
+        if (!canFetchEarlier())
+            return 0;
+        QVector<QVector<QVariant>> page;
+        if (!readGuarded([&] { page = readPageBefore(m_rows.constFirst()); }))
+            return 0;
+        m_firstRead = page.size() < kRowsPerFetch;
+        if (page.isEmpty())
+            return 0;
+        beginInsertRows({}, 0, int(page.size() - 1));
+        m_rows = page + m_rows;
+        endInsertRows();
+        return int(page.size());
+    }
+
+    // The rows shown become the query's last page, read backwards along its order from its end, however
+    // many rows come before; false where they already hold the last row or the books refuse the page.
+    bool seekLast()
+    {
+        if (m_exhausted)
+            return false;
+        QVector<QVector<QVariant>> page;
+        if (!readGuarded([&] { page = readPageBefore({}); }))
+            return false;
+        const bool first = page.size() < kRowsPerFetch;
+        showOnly(std::move(page), first, true);
+        return true;
+    }
+
+    // The rows shown become the query's first page; false where they already begin with it or the books
+    // refuse the page.
+    bool seekFirst()
+    {
+        if (m_firstRead)
+            return false;
+        QVector<QVector<QVariant>> page;
+        if (!readGuarded([&] { page = readPage(m_query, {}, 0); }))
+            return false;
+        const bool last = page.size() < kRowsPerFetch;
+        showOnly(std::move(page), true, last);
+        return true;
+    }
+
+    int pagesRead() const { return m_pagesRead; }
 
     QVariant data(const QModelIndex& index, int role) const override
     {
@@ -90,7 +143,10 @@ public:
     {
         if (role != Qt::DisplayRole)
             return {};
-        return orientation == Qt::Horizontal ? m_fields.fieldName(m_shown.value(section)) : QVariant(section + 1);
+        if (orientation == Qt::Horizontal)
+            return m_fields.fieldName(m_shown.value(section));
+        // A row's place is known only where the rows shown begin with the first.
+        return m_firstRead ? QVariant(section + 1) : QVariant();
     }
 
     // A stored value as its column's type: SQLite hands dates back as text.
@@ -106,33 +162,48 @@ public:
     const FetchingGrid::Query& query() const { return m_query; }
 
 private:
-    // Reads up to `pages` more pages and shows what they hold in one step. A page the books refuse ends
-    // the reading: the pages before it are shown, and the refusal is said once, since the view would
-    // ask again at every scroll.
-    void readOn(int pages)
+    // Reads the next page and shows what it holds. A page the books refuse ends the reading, and the
+    // refusal is said once, since the view would ask again at every scroll.
+    void readOn()
     {
-        QVector<QVector<QVariant>> read;
-        for (int i = 0; i < pages && !m_exhausted; ++i) {
-            QVector<QVector<QVariant>> page;
-            try {
-                // A null compares with no value, so there is no going on after it: such a page counts
-                // off the rows read instead.
-                const QVariantList key = rowKey(read.isEmpty() ? m_rows.constLast() : read.constLast());
-                const bool keyed = std::none_of(key.cbegin(), key.cend(), [](const QVariant& value) { return value.isNull(); });
-                page = readPage(m_query, keyed ? key : QVariantList(), keyed ? 0 : int(m_rows.size() + read.size()));
-            } catch (const DataError& error) {
-                m_exhausted = true;
-                m_refused(error.message(), refusalDetail(error));
-                break;
-            }
-            m_exhausted = page.size() < kRowsPerFetch;
-            read += page;
-        }
-        if (read.isEmpty())
+        QVector<QVector<QVariant>> page;
+        // A null compares with no value, so there is no going on after it: such a page counts off the
+        // rows read instead.
+        const QVariantList key = rowKey(m_rows.constLast());
+        const bool keyed = std::none_of(key.cbegin(), key.cend(), [](const QVariant& value) { return value.isNull(); });
+        if (!readGuarded([&] { page = readPage(m_query, keyed ? key : QVariantList(), keyed ? 0 : int(m_rows.size())); }))
             return;
-        beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + read.size() - 1));
-        m_rows += read;
+        m_exhausted = page.size() < kRowsPerFetch;
+        if (page.isEmpty())
+            return;
+        beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + page.size() - 1));
+        m_rows += page;
         endInsertRows();
+    }
+
+    // The rows shown become `page` alone, which begins with the query's first row or ends with its last.
+    void showOnly(QVector<QVector<QVariant>> page, bool first, bool last)
+    {
+        beginResetModel();
+        m_rows = std::move(page);
+        m_firstRead = first;
+        m_exhausted = last;
+        endResetModel();
+    }
+
+    // Runs `read`; a refusal of the books stops the reading until the query runs again and is said once.
+    template <typename Read>
+    bool readGuarded(Read read)
+    {
+        try {
+            read();
+            ++m_pagesRead;
+            return true;
+        } catch (const DataError& error) {
+            m_stopped = true;
+            m_refused(error.message(), refusalDetail(error));
+            return false;
+        }
     }
 
     // The order's values of a row read, as the database handed them: where the next page begins.
@@ -163,7 +234,13 @@ private:
         // compares greater, whatever nulls either holds.
         sql += u" order by %1 nulls first limit ? offset ?"_s.arg(query.order.join(u" nulls first, "_s));
 
-        RowReader page(m_db, sql, QVariantList(query.values) << after << kRowsPerFetch << skipped);
+        return readRows(sql, QVariantList(query.values) << after << kRowsPerFetch << skipped, fields);
+    }
+
+    // The rows of one statement, read to its end and closed.
+    QVector<QVector<QVariant>> readRows(const QString& sql, const QVariantList& values, QSqlRecord* fields = nullptr) const
+    {
+        RowReader page(m_db, sql, values);
         if (fields)
             *fields = page.record();
         const int columns = page.record().count();
@@ -177,6 +254,52 @@ private:
         return rows;
     }
 
+    // One page of the rows before `row` (the query's last page where it is empty), in the query's order.
+    // They are read backwards along the order from `row`: the rows before it that compare less, and those
+    // that sort before it by a null in an order column after the values they share with it, which no
+    // comparison finds. A row that holds a null there itself counts off the rows read from the end.
+    QVector<QVector<QVariant>> readPageBefore(const QVector<QVariant>& row) const
+    {
+        QStringList backwards;
+        for (const QString& column : m_query.order)
+            backwards << column + u" desc nulls last"_s;
+        const QString order = backwards.join(u", "_s);
+        const QString filter = m_query.filter.isEmpty() ? QString() : u"(%1) and "_s.arg(m_query.filter);
+        const QVariantList key = row.isEmpty() ? QVariantList() : rowKey(row);
+        const bool keyed = !key.isEmpty()
+            && std::none_of(key.cbegin(), key.cend(), [](const QVariant& value) { return value.isNull(); });
+        QString sql;
+        QVariantList values;
+        if (!keyed) {
+            sql = m_query.select + (m_query.filter.isEmpty() ? QString() : u" where "_s + m_query.filter)
+                + u" order by %1 limit ? offset ?"_s.arg(order);
+            values = QVariantList(m_query.values) << kRowsPerFetch << int(key.isEmpty() ? 0 : m_rows.size());
+        } else {
+            // Each part is read along the order's index and holds at most a page; together they hold the page.
+            QStringList parts;
+            auto part = [&](const QString& condition) {
+                return u"select * from (%1 where %2%3 order by %4 limit %5) as part%6"_s.arg(
+                    m_query.select, filter, condition, order, QString::number(kRowsPerFetch), QString::number(parts.size()));
+            };
+            parts << part(u"(%1) < (%2)"_s.arg(m_query.order.join(u", "_s), QStringList(key.size(), u"?"_s).join(u", "_s)));
+            values << m_query.values << key;
+            // The last column is the row's key, never null.
+            for (qsizetype column = 0; column + 1 < m_query.order.size(); ++column) {
+                QStringList same;
+                for (qsizetype before = 0; before < column; ++before)
+                    same << m_query.order[before] + u" = ?"_s;
+                same << m_query.order[column] + u" is null"_s;
+                parts << part(same.join(u" and "_s));
+                values << m_query.values << key.mid(0, column);
+            }
+            sql = parts.join(u" union all "_s) + u" order by %1 limit ?"_s.arg(order);
+            values << kRowsPerFetch;
+        }
+        QVector<QVector<QVariant>> rows = readRows(sql, values);
+        std::reverse(rows.begin(), rows.end());
+        return rows;
+    }
+
     Database& m_db;
     const Schema::Table* m_table;
     Refused m_refused;
@@ -185,8 +308,12 @@ private:
     QVector<Schema::Type> m_types;
     QVector<int> m_shown;       // the query's columns the grid shows
     QVector<int> m_orderFields; // the query's columns of its order
+    // The rows shown: a run of the query's rows without a gap, from its first row on or up to its last.
     QVector<QVector<QVariant>> m_rows;
-    bool m_exhausted = true;
+    bool m_firstRead = true; // they begin with the query's first row
+    bool m_exhausted = true; // they end with its last
+    bool m_stopped = false;  // the books refused a page: nothing more is read until the query runs again
+    int m_pagesRead = 0;
 };
 
 FetchingGrid::FetchingGrid(Database& db, const QString& table, QWidget* parent)
@@ -239,14 +366,45 @@ int FetchingGrid::rowsRead() const
     return m_model->rowCount();
 }
 
-// Ctrl+End goes to the last row of the query, not of the rows read so far: the rest is read first, under
-// the busy cursor.
+int FetchingGrid::pagesRead() const
+{
+    return m_model->pagesRead();
+}
+
+// Ctrl+End and Ctrl+Home go to the last and the first row of the query, not of the rows read so far: the
+// grid seeks its last or first page, whatever lies between, and the current column stays. Up and Page Up
+// from the first row shown read the page before it where it is unread.
 QModelIndex FetchingGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
-    if (action == MoveEnd && modifiers.testFlag(Qt::ControlModifier) && m_model->canFetchMore({})) {
+    const int column = std::max(currentIndex().column(), 0);
+    if ((action == MoveEnd || action == MoveHome) && modifiers.testFlag(Qt::ControlModifier)) {
+        const bool end = action == MoveEnd;
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        m_model->fetchAll();
+        end ? m_model->seekLast() : m_model->seekFirst();
         QApplication::restoreOverrideCursor();
+        const int rows = m_model->rowCount();
+        return rows == 0 ? QModelIndex() : m_model->index(end ? rows - 1 : 0, column);
     }
+    if ((action == MoveUp || action == MovePageUp) && currentIndex().row() <= 0)
+        showEarlierRows();
     return QTableView::moveCursor(action, modifiers);
+}
+
+// Scrolled to the top of the rows read, the grid reads the page before them and keeps showing the same rows.
+void FetchingGrid::verticalScrollbarValueChanged(int value)
+{
+    QTableView::verticalScrollbarValueChanged(value);
+    if (value == verticalScrollBar()->minimum())
+        showEarlierRows();
+}
+
+void FetchingGrid::showEarlierRows()
+{
+    if (!m_model->canFetchEarlier())
+        return;
+    const QPersistentModelIndex top = indexAt(QPoint(0, 0));
+    if (m_model->fetchEarlier() > 0 && top.isValid()) {
+        updateGeometries();
+        scrollTo(top, PositionAtTop);
+    }
 }

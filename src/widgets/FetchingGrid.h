@@ -18,7 +18,9 @@ struct Table;
 // count of rows, so a row that another clerk adds or deletes meanwhile moves no other row into a page
 // twice or out of every page, and a page far down costs what the first one does. Dates show as
 // "yyyy/M/d" and a table's surrogate key stays hidden, as in the other grids. Tab leaves the grid for the
-// form's next control; Ctrl+End reads on to the last row and Ctrl+Home goes back to the first.
+// form's next control. Ctrl+End and Ctrl+Home reach the last and the first row by reading that end's page
+// alone, along the order's index backwards or forwards; from the last page the rows above are read as
+// they are scrolled up to, so the grid still holds only rows seen.
 class FetchingGrid : public QTableView {
     Q_OBJECT
 public:
@@ -45,8 +47,10 @@ public:
 
     // A field of the current row, null where there is none.
     QVariant currentValue(const QString& field) const;
-    // The rows read so far.
+    // The rows read and held.
     int rowsRead() const;
+    // The pages read since the query last ran, its first included.
+    int pagesRead() const;
 
 signals:
     void currentRowChanged();
@@ -56,7 +60,12 @@ signals:
 
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void verticalScrollbarValueChanged(int value) override;
 
 private:
+    // Reads the page before the rows shown, where they do not begin with the first row, keeping the
+    // rows in view where they are.
+    void showEarlierRows();
+
     FetchingModel* m_model; // holds the query, which it reads again for each page
 };

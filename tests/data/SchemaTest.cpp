@@ -8,6 +8,7 @@
 #include <QSqlRecord>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -77,7 +78,7 @@ TEST(SchemaTables, KeysTheDatabaseGives)
 TEST(SchemaTables, IndexesTheReportsRead)
 {
     const QList<QStringList> deliveries = Schema::table(u"order_date"_s)->indexes;
-    for (const QStringList& index : {QStringList{u"date_d"_s}, QStringList{u"milk_area"_s, u"date_d"_s},
+    for (const QStringList& index : {QStringList{u"date_d"_s, u"milk_area"_s}, QStringList{u"milk_area"_s, u"date_d"_s},
                                      QStringList{u"c_code"_s, u"date_d"_s, u"id"_s},
                                      QStringList{u"names"_s, u"date_d"_s, u"refund"_s, u"suspend"_s, u"subscribe_num"_s,
                                                  u"give_num"_s, u"add_num"_s, u"subtract_num"_s}})
@@ -189,18 +190,25 @@ TEST_P(SchemaTest, BooksOfVersionFourKeepWhatTheirPostingsTookAndGainTheOrderOfT
     EXPECT_EQ(types, (QStringList{u"weekly"_s, u"daily"_s, u"alternate"_s}));
 }
 
-// A coming day with most of its rows suspended was suspended for everybody; a day with a few suspended
-// rows, and a day gone by, were not marked.
-TEST_P(SchemaTest, BooksOfVersionSixMarkTheirComingHolidays)
+// A coming day whose rows, of several customers, are all suspended was suspended for everybody. A day
+// with a row still delivering (most suspended, or a row written after the holiday), a single customer's
+// own suspend, and a day gone by are not marked, and no row changes.
+TEST_P(SchemaTest, BooksOfVersionSixMarkOnlyTheirCertainComingHolidays)
 {
     Schema::create(*db);
     db->exec(u"DROP TABLE suspended_day"_s);
     db->exec(u"UPDATE schema_version SET version = 6, least_writer = 5"_s);
     const QDate today = QDate::currentDate();
-    const QDate holiday = today.addDays(5), ordinary = today.addDays(6), past = today.addDays(-5);
-    for (const auto& [day, suspended] : {std::pair(holiday, 1), std::pair(holiday, 1), std::pair(holiday, 0),
-                                         std::pair(ordinary, 1), std::pair(ordinary, 0), std::pair(past, 1)})
-        db->exec(u"INSERT INTO order_date (c_code, date_d, names, suspend) VALUES (1, ?, 'milk', ?)"_s, {day, suspended});
+    const QDate holiday = today.addDays(5), mostly = today.addDays(6), ownSuspend = today.addDays(7),
+                past = today.addDays(-5);
+    // day, customer, suspended
+    const QList<std::tuple<QDate, int, int>> rows = {
+        {holiday, 1, 1}, {holiday, 2, 1},    {holiday, 3, 1}, {mostly, 1, 1}, {mostly, 2, 1}, {mostly, 3, 0},
+        {ownSuspend, 1, 1}, {ownSuspend, 1, 1}, {past, 1, 1},  {past, 2, 1},
+    };
+    for (const auto& [day, customer, suspended] : rows)
+        db->exec(u"INSERT INTO order_date (c_code, date_d, names, suspend) VALUES (?, ?, 'milk', ?)"_s,
+                 {customer, day, suspended});
 
     Schema::create(*db);
 
@@ -208,49 +216,64 @@ TEST_P(SchemaTest, BooksOfVersionSixMarkTheirComingHolidays)
     EXPECT_EQ(Schema::leastWriter(*db), 7);
     EXPECT_EQ(count(*db, u"suspended_day"_s), 1);
     EXPECT_EQ(db->scalar(u"SELECT date_d FROM suspended_day"_s).toDate(), holiday);
-    EXPECT_EQ(db->scalar(u"SELECT sum(suspend) FROM order_date"_s).toInt(), 4) << "no row changes";
+    EXPECT_EQ(db->scalar(u"SELECT sum(suspend) FROM order_date"_s).toInt(), 9) << "no row changes";
 }
 
-// The delivery rows' customer-and-day index sorts as the day grid reads, nulls first, in new books and in
-// books of version 6 alike.
-TEST_P(SchemaTest, TheCustomerAndDayIndexOfTheDeliveryRowsSortsNullsFirst)
+// The delivery rows' indexes that changed since books were first made stand as in new books after an
+// upgrade: the customer-and-day index sorts as the day grid reads, nulls first; the day index holds the
+// milk area beside the day.
+TEST_P(SchemaTest, TheDeliveryRowsIndexesOfOlderBooksAreMadeAsInNewBooks)
 {
-    const auto definition = [this] {
-        return db->scalar(db->kind() == Database::Kind::SQLite
-                              ? u"SELECT sql FROM sqlite_master WHERE name = 'order_date_i3'"_s
-                              : u"SELECT indexdef FROM pg_indexes WHERE indexname = 'order_date_i3' AND schemaname = current_schema()"_s)
+    const bool sqlite = db->kind() == Database::Kind::SQLite;
+    struct Index {
+        QString name;
+        QString made;      // how new books end its definition
+        QString old;       // its columns in the books of `version`
+        int version;
+    };
+    const Index indexes[] = {
+        {u"order_date_i3"_s, sqlite ? u"(c_code, date_d)"_s : u"(c_code NULLS FIRST, date_d NULLS FIRST, id NULLS FIRST)"_s,
+         u"c_code, date_d"_s, 6},
+        {u"order_date_i1"_s, u"(date_d, milk_area)"_s, u"date_d"_s, 7},
+    };
+    const auto definition = [this, sqlite](const QString& name) {
+        return db->scalar(sqlite ? u"SELECT sql FROM sqlite_master WHERE name = ?"_s
+                                 : u"SELECT indexdef FROM pg_indexes WHERE indexname = ? AND schemaname = current_schema()"_s,
+                          {name})
             .toString();
     };
-    Schema::create(*db);
-    const QString made = definition();
-    EXPECT_TRUE(made.endsWith(db->kind() == Database::Kind::SQLite ? u"(c_code, date_d)"_s
-                                                                    : u"(c_code NULLS FIRST, date_d NULLS FIRST, id NULLS FIRST)"_s))
-        << made.toStdString();
-    db->exec(u"DROP INDEX order_date_i3"_s);
-    db->exec(u"CREATE INDEX order_date_i3 ON order_date (c_code, date_d)"_s);
-    db->exec(u"UPDATE schema_version SET version = 6"_s);
+    for (const Index& index : indexes) {
+        SCOPED_TRACE(index.name.toStdString());
+        Schema::create(*db);
+        const QString made = definition(index.name);
+        EXPECT_TRUE(made.endsWith(index.made)) << made.toStdString();
+        db->exec(u"DROP INDEX %1"_s.arg(index.name));
+        db->exec(u"CREATE INDEX %1 ON order_date (%2)"_s.arg(index.name, index.old));
+        db->exec(u"UPDATE schema_version SET version = ?"_s, {index.version});
 
-    Schema::create(*db);
+        Schema::create(*db);
 
-    EXPECT_EQ(definition(), made);
+        EXPECT_EQ(definition(index.name), made);
+    }
 }
 
 // An older program does not undo what a newer one wrote: it refuses the books before writing anything.
 TEST_P(SchemaTest, BooksMarkedForANewerProgramAreRefusedWithBothVersionsAndNothingIsWritten)
 {
     Schema::create(*db);
-    db->exec(u"UPDATE schema_version SET version = 9, least_writer = 8"_s);
+    const int newer = Schema::currentVersion() + 1;
+    db->exec(u"UPDATE schema_version SET version = ?, least_writer = ?"_s, {newer + 1, newer});
     db->exec(u"DROP TABLE milk_area"_s); // a table this program would make
     try {
         Schema::create(*db);
         ADD_FAILURE() << "wrote books only a newer program may write";
     } catch (const DataError& error) {
-        EXPECT_EQ(error.message(), u"the books are of version 9 and are written only by programs of version 8 or later; "
-                                   "this program is of version %1."_s.arg(Schema::currentVersion()));
+        EXPECT_EQ(error.message(), u"the books are of version %1 and are written only by programs of version %2 or later; "
+                                   "this program is of version %3."_s.arg(newer + 1).arg(newer).arg(Schema::currentVersion()));
     }
     EXPECT_TRUE(db->connection().record(u"milk_area"_s).isEmpty());
     EXPECT_EQ(count(*db, u"schema_version"_s), 1);
-    EXPECT_EQ(Schema::storedVersion(*db), 9);
+    EXPECT_EQ(Schema::storedVersion(*db), newer + 1);
 }
 
 TEST_P(SchemaTest, TablesThatCannotBeReadAreNamedAtStart)

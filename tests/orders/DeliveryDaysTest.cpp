@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
 #include <QTest>
 #include <chrono>
 #include <latch>
@@ -154,8 +155,9 @@ TEST_P(DeliveryDaysTest, ASuspendDuringADayRowRunSuspendsEveryRowOfTheDay)
     EXPECT_EQ(suspended(day), 40);
 }
 
-// Tab leaves the grid for the next control and Shift+Tab comes back; Ctrl+End reads on to the last of
-// thousands of rows in one press, and Ctrl+Home goes back to the first.
+// Tab leaves the grid for the next control and Shift+Tab comes back. Ctrl+End reaches the last of
+// thousands of rows reading only its page, in the column the clerk was in; Page Up from there reads the
+// rows above, each once, up to the first; Ctrl+Home goes back to the first.
 TEST_P(DeliveryDaysTest, TheKeyboardLeavesTheGridAndReachesItsEnds)
 {
     db->exec(u"with recursive customer (c_code) as (select 100 union all select c_code + 1 from customer where c_code < 3099)"
@@ -165,15 +167,34 @@ TEST_P(DeliveryDaysTest, TheKeyboardLeavesTheGridAndReachesItsEnds)
     activate(form);
     grid->setFocus();
     ASSERT_EQ(gridRows(), 256);
+    const int column = 2;
+    grid->setCurrentIndex(grid->model()->index(0, column));
 
     QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
-    EXPECT_EQ(gridRows(), 3005);
-    EXPECT_EQ(grid->currentIndex().row(), 3004);
+    EXPECT_EQ(grid->pagesRead(), 2) << "the first page and the last";
+    EXPECT_EQ(gridRows(), 256);
+    EXPECT_EQ(grid->currentIndex().row(), 255);
+    EXPECT_EQ(grid->currentIndex().column(), column);
     EXPECT_EQ(grid->currentValue(u"c_code"_s).toInt(), 3099);
     EXPECT_EQ(child<QLineEdit>(form, u"Text2"_s)->text(), u"2026/12/20"_s);
+
+    for (int press = 0; press < 1000 && grid->model()->headerData(0, Qt::Vertical).isNull(); ++press)
+        QTest::keyClick(grid, Qt::Key_PageUp);
+    QList<qint64> shown, expected;
+    for (int row = 0; row < gridRows(); ++row)
+        shown << grid->model()->data(grid->model()->index(row, 0)).toLongLong() * 100000 + row;
+    for (QSqlQuery all = db->exec(u"select c_code from order_date order by c_code, date_d, id"_s); all.next();)
+        expected << all.value(0).toLongLong() * 100000 + expected.size();
+    EXPECT_EQ(shown, expected) << "every row once, in order";
+    EXPECT_EQ(grid->pagesRead(), 2 + 3005 / 256);
+    EXPECT_EQ(grid->currentIndex().column(), column);
+
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(grid->currentIndex().row(), 0);
+    EXPECT_EQ(grid->currentIndex().column(), column);
     EXPECT_EQ(child<QLineEdit>(form, u"Text2"_s)->text(), u"2026/11/30"_s);
+    grid->setCurrentIndex(grid->model()->index(0, 0));
 
     QTest::keyClick(grid, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(form, u"Text2"_s));
@@ -182,6 +203,22 @@ TEST_P(DeliveryDaysTest, TheKeyboardLeavesTheGridAndReachesItsEnds)
     QTest::keyClick(grid, Qt::Key_Backtab);
     EXPECT_EQ(QApplication::focusWidget(), child<QPushButton>(form, u"所有客戶取消暫停"_s));
     EXPECT_EQ(grid->currentIndex().row(), 0) << "Tab moves the focus, not the current row";
+}
+
+// The month view of a month not yet written is an empty grid, with no box and no row shown below it.
+TEST_P(DeliveryDaysTest, AMonthWithoutRowsIsAnEmptyGridAndNothingIsSaid)
+{
+    app->values.work_date = QDate(2027, 1, 8);
+    child<QRadioButton>(form, u"Option1"_s)->setChecked(true);
+    child<QRadioButton>(form, u"Option2"_s)->setChecked(true);
+    EXPECT_EQ(gridRows(), 0);
+    EXPECT_EQ(grid->pagesRead(), 1);
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_EQ(child<QLineEdit>(form, u"Text2"_s)->text(), QString());
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(grid->pagesRead(), 1);
+    EXPECT_EQ(messages.count(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DeliveryDaysTest, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),

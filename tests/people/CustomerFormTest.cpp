@@ -430,7 +430,8 @@ TEST_F(CustomerFormTest, AModifyWhoseAreaLogIsRefusedKeepsTheOldRowAndTheRetryWr
 }
 
 // Ash and Birch of area 1 take milk every day (2 and 1 bottles); the login wrote 12/8 to 12/10. Ash
-// also has his past 12/7 and a later day, 12/20; the round took 1 off his 12/9.
+// also has a day of November, settled, and a later day, 12/20; the round took 1 off his 12/9. Birch had
+// milk on 12/7, in December, not yet settled. Ash has a row in every companion table.
 class CustomerDeleteTest : public CustomerFormTest, public ::testing::WithParamInterface<Backend> {
 protected:
     CustomerDeleteTest() { backend = GetParam(); }
@@ -450,11 +451,18 @@ protected:
                      {addCustomer(name, 1), amount});
         DayRows::writeComingDays(*db, clock.today());
         db->exec(QStringLiteral("UPDATE order_date SET subtract_num = 1 WHERE c_code = 1 AND date_d = '2026-12-09'"));
-        for (const char* day : {"2026-12-07", "2026-12-20"})
+        for (const auto& [customer, day] : {std::pair(1, "2026-11-27"), {1, "2026-12-20"}, {2, "2026-12-07"}})
             db->exec(QStringLiteral("INSERT INTO order_date (c_code, date_d, names, subscribe_num, milk_area)"
-                                    " VALUES (1, ?, 'milk', 2, 1)"),
-                     {QString::fromLatin1(day)});
+                                    " VALUES (?, ?, 'milk', 2, 1)"),
+                     {customer, QString::fromLatin1(day)});
+        for (const char* table : {"different_move", "turn_milk"})
+            db->exec(QStringLiteral("INSERT INTO %1 (c_code) VALUES (1)").arg(QLatin1String(table)));
+        for (const char* table : {"acrossbills_data", "business_stay"})
+            db->exec(QStringLiteral("INSERT INTO %1 (serial, c_code) VALUES (1, 1)").arg(QLatin1String(table)));
+        settle(QDate(2026, 11, 1));
     }
+
+    void settle(const QVariant& month) { db->exec(QStringLiteral("UPDATE salary_sum_date SET settled_month = ?"), {month}); }
 
     // Each customer's delivery days, "1 2026-12-07;...".
     QString days() { return rows(QStringLiteral("SELECT c_code, date_d FROM order_date ORDER BY c_code, date_d")); }
@@ -466,12 +474,20 @@ protected:
             found << query.value(0).toString() + u' ' + TextRules::storedDate(query.value(1)).toString(Qt::ISODate);
         return found.join(u';');
     }
+    int companionRowsOfAsh()
+    {
+        int rows = 0;
+        for (const char* table : {"order_data", "different_move", "acrossbills_data", "turn_milk", "business_stay"})
+            rows += rowsOf(QLatin1String(table), 1);
+        return rows;
+    }
 };
 
-TEST_P(CustomerDeleteTest, ADeletedCustomersDaysFromTodayOnGoWithHimAndEarlierDaysStay)
+TEST_P(CustomerDeleteTest, ADeletedCustomersOrdersCompanionRowsAndDaysFromTodayOnGoWithHim)
 {
-    const QString birch = QStringLiteral("2 2026-12-08;2 2026-12-09;2 2026-12-10");
-    ASSERT_EQ(days(), QStringLiteral("1 2026-12-07;1 2026-12-08;1 2026-12-09;1 2026-12-10;1 2026-12-20;") + birch);
+    const QString birch = QStringLiteral("2 2026-12-07;2 2026-12-08;2 2026-12-09;2 2026-12-10");
+    ASSERT_EQ(days(), QStringLiteral("1 2026-11-27;1 2026-12-08;1 2026-12-09;1 2026-12-10;1 2026-12-20;") + birch);
+    ASSERT_EQ(companionRowsOfAsh(), 5);
     openForm();
     ASSERT_EQ(text1(1)->text(), QStringLiteral("Ash"));
 
@@ -483,6 +499,7 @@ TEST_P(CustomerDeleteTest, ADeletedCustomersDaysFromTodayOnGoWithHimAndEarlierDa
     EXPECT_EQ(messages.last().text, QStringLiteral("input Err!!!"));
     EXPECT_EQ(count(QStringLiteral("customer_data")), 2);
     db->exec(QStringLiteral("ALTER TABLE order_date_away RENAME TO order_date"));
+    EXPECT_EQ(companionRowsOfAsh(), 5);
 
     messages.clear();
     messages.answer(MessageService::Yes);
@@ -490,12 +507,52 @@ TEST_P(CustomerDeleteTest, ADeletedCustomersDaysFromTodayOnGoWithHimAndEarlierDa
     EXPECT_EQ(messages.count(), 1) << "the question only";
     EXPECT_EQ(text1(1)->text(), QStringLiteral("Birch"));
     EXPECT_EQ(count(QStringLiteral("customer_data")), 1);
-    EXPECT_EQ(days(), QStringLiteral("1 2026-12-07;") + birch);
-    EXPECT_EQ(rowsOf(QStringLiteral("order_data"), 1), 1) << "the customer's other rows stay";
+    EXPECT_EQ(days(), QStringLiteral("1 2026-11-27;") + birch) << "his settled November stays";
+    EXPECT_EQ(companionRowsOfAsh(), 0);
 
-    // His order stays, yet the next login writes him nothing.
     DayRows::writeComingDays(*db, clock.today());
-    EXPECT_EQ(days(), QStringLiteral("1 2026-12-07;") + birch);
+    EXPECT_EQ(days(), QStringLiteral("1 2026-11-27;") + birch);
+}
+
+// A customer with days in a month not yet settled is kept, and the box names the month, before the
+// question; every month settled up to his last past day lets him go.
+TEST_P(CustomerDeleteTest, DaysOfAMonthNotYetSettledKeepTheCustomerNamingTheMonth)
+{
+    struct Case {
+        QVariant settledMonth;
+        int customer;
+        QString refusedMonth; // empty: deleted
+    };
+    const QVariant never(QMetaType::fromType<QDate>());
+    for (const Case& c : {Case{QDate(2026, 11, 1), 2, QStringLiteral("2026/12")},
+                          Case{never, 1, QStringLiteral("2026/11")},
+                          Case{QDate(2026, 10, 1), 1, QStringLiteral("2026/11")},
+                          Case{QDate(2026, 12, 1), 2, {}}}) {
+        SCOPED_TRACE(c.customer);
+        settle(c.settledMonth);
+        const QString before = days();
+        openForm();
+        search(QStringLiteral("Option2"), QString::number(c.customer));
+        ASSERT_EQ(text1(0)->text(), QString::number(c.customer));
+        messages.clear();
+        messages.answer(MessageService::Yes);
+        click(6);
+        if (c.refusedMonth.isEmpty()) {
+            EXPECT_EQ(messages.count(), 1) << "the question only";
+            EXPECT_EQ(rowsOf(QStringLiteral("customer_data"), c.customer), 0);
+            continue;
+        }
+        ASSERT_EQ(messages.count(), 1) << "no question";
+        EXPECT_EQ(messages.last().title, QStringLiteral("month not settled"));
+        EXPECT_EQ(messages.last().text,
+                  QStringLiteral("Customer %1 has delivery days in %2, a month not yet settled, whose bills, commission "
+                                 "and lost bottles still count them: delete the customer once that month is settled.")
+                      .arg(c.customer)
+                      .arg(c.refusedMonth));
+        EXPECT_EQ(rowsOf(QStringLiteral("customer_data"), c.customer), 1);
+        EXPECT_EQ(days(), before);
+        EXPECT_EQ(rowsOf(QStringLiteral("order_data"), c.customer), 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CustomerDeleteTest, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),

@@ -197,19 +197,47 @@ TEST_P(FetchingGridBackendTest, RowsWrittenBetweenPagesAreEachShownOnce)
     EXPECT_TRUE(std::is_sorted(customers.cbegin(), customers.cend()));
 }
 
-// Rows without a customer come first; past them the pages go on, and none is left out after them.
-TEST_P(FetchingGridBackendTest, RowsWithoutAValueToGoOnFromAreAllShown)
+// Each row's customer, day and name as the grid shows them, from the top.
+QStringList shownRows(const FetchingGrid& grid)
+{
+    QStringList rows;
+    for (int row = 0; row < grid.rowsRead(); ++row)
+        rows << QStringList{grid.model()->index(row, 0).data().toString(), grid.model()->index(row, 1).data().toString(),
+                            grid.model()->index(row, 2).data().toString()}.join(u'|');
+    return rows;
+}
+
+// Rows without a customer, or with a customer but no day, sort first among theirs. Read on from the
+// first page, the pages go on past them; read back from the last page, scrolling up finds them too, up to
+// the first row: either way every row is shown once, in order.
+TEST_P(FetchingGridBackendTest, RowsWithoutAValueToGoOnFromAreAllShownFromEitherEnd)
 {
     REQUIRE_BACKEND(GetParam());
     auto db = openTestDatabase(GetParam());
     addDayRows(*db);
     db->exec(u"insert into order_date (date_d, names) select date_d, names from order_date where c_code <= 300"_s);
+    db->exec(u"insert into order_date (c_code, names) select c_code, names from order_date where c_code between 400 and 420"_s);
+    db->exec(u"update order_date set names = 'row ' || id"_s);
+    const FetchingGrid::Query everyRow{u"select * from order_date"_s, {}, {}, {u"c_code"_s, u"date_d"_s, u"id"_s}};
     FetchingGrid grid(*db, u"order_date"_s);
-    grid.setQuery({u"select * from order_date"_s, {}, {}, {u"c_code"_s, u"id"_s}});
+    grid.resize(600, 300);
+    grid.show();
+    grid.setQuery(everyRow);
     while (grid.model()->canFetchMore({}))
         grid.model()->fetchMore({});
-    EXPECT_EQ(grid.rowsRead(), 900);
-    EXPECT_EQ(grid.model()->index(300, 0).data().toInt(), 1);
+    const QStringList readOn = shownRows(grid);
+    EXPECT_EQ(readOn.size(), 921);
+    EXPECT_TRUE(readOn[300].startsWith(u"1|"_s)) << readOn[300].toStdString();
+    EXPECT_TRUE(readOn[300 + 399].startsWith(u"400||"_s)) << "a customer's row without a day comes first among his";
+
+    grid.setQuery(everyRow);
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(grid.rowsRead(), 256);
+    EXPECT_EQ(grid.currentValue(u"c_code"_s).toInt(), 600);
+    for (int scroll = 0; scroll < 100 && grid.model()->headerData(0, Qt::Vertical).isNull(); ++scroll)
+        grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->minimum());
+    EXPECT_EQ(shownRows(grid), readOn);
+    EXPECT_EQ(grid.currentValue(u"c_code"_s).toInt(), 600) << "the current row stays as rows come above it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, FetchingGridBackendTest, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
