@@ -16,7 +16,7 @@ inline const MessageBoxText deleteQuestion{QStringLiteral("delete the data???"),
 // A product that delivery types still send is not deleted: told before the delete's question.
 inline MessageBoxText stillSent(const QString& product, const QStringList& types)
 {
-    return {QStringLiteral("%1 is still sent by the delivery types %2. Take it out of them in 設定送法 first.")
+    return {QStringLiteral("%1 is still sent by the delivery types %2. Take it out of each with \"take out\" in 設定送法 first.")
                 .arg(product, types.join(QStringLiteral(", "))),
             48, QStringLiteral("still in a delivery type")};
 }

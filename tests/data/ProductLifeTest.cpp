@@ -7,7 +7,11 @@
 #include <QSqlRecord>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <latch>
+#include <mutex>
 #include <optional>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -131,6 +135,37 @@ TEST_P(ProductLifeTest, ARecodeTakesTheHistoryAlongAndANameTakenBackIsTheProduct
     change({9, u"fresh milk"_s, 40}, {9, u"milk"_s, 40});
     EXPECT_EQ(db->scalar(u"SELECT count(*) FROM complete WHERE code = 9"_s).toInt(), 3);
     EXPECT_EQ(db->scalar(u"SELECT names FROM order_date WHERE date_d = '2026-12-09'"_s).toString(), u"milk"_s);
+}
+
+// Two clerks save a new product named soy at the same moment, each on his own connection: one of them
+// is told the name is taken, whichever came second, and the books hold one soy.
+TEST_P(ProductLifeTest, TwoClerksGivingOneNameAtOnceLeaveOneProductOfIt)
+{
+    const QString location = db->location();
+    QStringList refusals;
+    std::mutex refused;
+    std::latch ready(2);
+    std::vector<std::thread> clerks;
+    for (const int code : {6, 8})
+        clerks.emplace_back([&, code] {
+            auto clerk = Database::open(location);
+            ready.arrive_and_wait();
+            try {
+                Transaction transaction(*clerk);
+                clerk->exec(u"INSERT INTO products_data (code, names, price) VALUES (?, 'soy', 15)"_s, {code});
+                ProductLife::add(*clerk, {code, u"soy"_s, 15});
+                transaction.commit();
+            } catch (const DataError& error) {
+                const std::lock_guard lock(refused);
+                refusals << error.detail();
+            }
+        });
+    for (std::thread& clerk : clerks)
+        clerk.join();
+
+    EXPECT_EQ(refusals, QStringList{u"Another product is already named soy."_s});
+    EXPECT_EQ(db->scalar(u"SELECT count(*) FROM products_data WHERE names = 'soy'"_s).toInt(), 1);
+    EXPECT_EQ(db->scalar(u"SELECT count(*) FROM complete WHERE names = 'soy'"_s).toInt(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ProductLifeTest, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),

@@ -340,11 +340,11 @@ TEST_P(ProductsInTheWrittenDays, ARenameOntoAnotherProductOrADeleteWhileATypeSen
     click(Delete);
     ASSERT_EQ(messages.count(), 2) << "no question";
     EXPECT_EQ(lastBox(),
-              u"tea is still sent by the delivery types Mix. Take it out of them in 設定送法 first.|48|still in a delivery type"_s);
+              u"tea is still sent by the delivery types Mix. Take it out of each with \"take out\" in 設定送法 first.|48|still in a delivery type"_s);
     EXPECT_EQ(rows(u"SELECT names FROM products_data ORDER BY code"_s), u"milk;tea"_s);
     click(First);
     click(Delete);
-    EXPECT_EQ(messages.last().text, u"milk is still sent by the delivery types M, Mix. Take it out of them in 設定送法 first."_s);
+    EXPECT_EQ(messages.last().text, u"milk is still sent by the delivery types M, Mix. Take it out of each with \"take out\" in 設定送法 first."_s);
     click(Last);
     EXPECT_EQ(days(), before);
 
