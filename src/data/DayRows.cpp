@@ -55,13 +55,13 @@ bool isWrittenDay(Database& db, QDate day, QDate today)
 using DaysWork = std::function<qint64(QDate first, QDate last)>;
 
 // How long one chunk of days holds the turn, about: a clerk saving meanwhile waits no longer than that.
-constexpr qint64 kChunkMs = 250;
+constexpr qint64 kChunkMs = 500;
 // The days of a first chunk that nothing sized, the most days a chunk may have, and how fast chunks grow.
 constexpr qint64 kFirstChunkDays = 7;
 constexpr qint64 kMostChunkDays = 400;
+constexpr qint64 kMostGrowth = 8;
 // So many customers' days, a year of them, are written in about as long as the statements' own time.
 constexpr qsizetype kFewCustomers = 20;
-constexpr qint64 kMostGrowth = 8;
 // A SQLite writer waiting for the books tries again every so often, at most this far apart; a chunk that
 // took as long as that leaves the books free as long before the next, so the waiter gets its turn.
 constexpr qint64 kSqliteRetryMs = 100;
