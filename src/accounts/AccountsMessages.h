@@ -34,6 +34,8 @@ inline MessageBoxText postedRow(const QString& day)
     return {QStringLiteral("The posting of %1 took this row into the cash in hand.").arg(day), MessageService::Exclamation,
             QStringLiteral("posted row")};
 }
+inline const QString correctInstead = QStringLiteral("Enter a correcting row instead.");
+// The whole of it in one sentence, for a box whose own text does not name the posting.
 inline QString postedRowDetail(const QString& day)
 {
     return QStringLiteral("The posting of %1 took this row into the cash in hand: enter a correcting row instead.").arg(day);

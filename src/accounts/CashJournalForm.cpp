@@ -5,6 +5,7 @@
 #include "accounts/DateSearch.h"
 #include "accounts/InOutWords.h"
 #include "core/AppContext.h"
+#include "data/DataError.h"
 #include "data/TextRules.h"
 #include "records/FieldKeyNavigation.h"
 #include "records/RecordToolbar.h"
@@ -51,6 +52,13 @@ public:
 private:
     std::function<bool(int row)> m_refused;
 };
+
+// A row without an amount would move no cash and read as neither income nor expense; once a posting
+// took it, it could no longer be mended.
+DataError missingAmount()
+{
+    return DataError(DataError::Kind::Usage, u"A journal row needs its amount: type it into expense."_s);
+}
 
 } // namespace
 
@@ -120,8 +128,11 @@ void CashJournalForm::createControls()
     // A row changed in the list takes the word of its amount at its save, as a save of the record does.
     Recordset& listed = m_allRows.recordset();
     listed.addWriteBack(this, [&listed] {
-        if (listed.editMode() == Recordset::EditMode::Editing)
-            listed.setValue(u"in_out"_s, InOutWords::forAmount(listed.value(u"expense"_s)));
+        if (listed.editMode() != Recordset::EditMode::Editing)
+            return;
+        if (listed.value(u"expense"_s).isNull())
+            throw missingAmount();
+        listed.setValue(u"in_out"_s, InOutWords::forAmount(listed.value(u"expense"_s)));
     });
     // A row a posting took stays as the posting summed it, in the record and in the list alike: refused
     // as its change begins, and at the save where a posting took it meanwhile.
@@ -160,7 +171,13 @@ RecordToolbar* CashJournalForm::makeToolbar()
         MaxPlusOneNumbering(m_app.db, u"account_table"_s, u"serial"_s),
         [this](qint32 serial) { m_text1[0]->setText(QString::number(serial)); }});
     config.addDefaults = [this] { m_text1[3]->setText(TextRules::dateText(m_app.values.work_date)); };
-    config.beforeWrite = [this] { m_text1[5]->setText(m_inOutWord->text()); };
+    config.beforeWrite = [this] {
+        if (m_text1[2]->text().trimmed().isEmpty()) {
+            m_text1[2]->setFocus();
+            throw missingAmount();
+        }
+        m_text1[5]->setText(m_inOutWord->text());
+    };
     config.refuseChange = [this] { return refusedAsPosted(m_journal.recordset().value(u"serial"_s)); };
     config.deleteQuestion = Messages::deleteQuestion;
     config.messages = Messages::toolbar;
@@ -268,7 +285,7 @@ bool CashJournalForm::refusedAsPosted(const QVariant& serial)
         return false;
     namespace Messages = ErrorMessageBoxes::CashJournal;
     const QString day = TextRules::dateText(*posted);
-    showMessage(m_app.messages, Messages::postedRow(day), Messages::postedRowDetail(day));
+    showMessage(m_app.messages, Messages::postedRow(day), Messages::correctInstead);
     return true;
 }
 

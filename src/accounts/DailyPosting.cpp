@@ -41,8 +41,7 @@ void DailyPosting::refuseChangeOfPostedRow(Database& db, const QVariant& serial)
         return;
     const QString day = TextRules::dateText(*posted);
     namespace Messages = ErrorMessageBoxes::CashJournal;
-    throw DataError(DataError::Kind::Database, DataError::Reason::Other, Messages::postedRow(day).text,
-                    Messages::postedRowDetail(day));
+    throw DataError(DataError::Kind::Database, DataError::Reason::Other, Messages::postedRowDetail(day));
 }
 
 DailyPosting::Outcome DailyPosting::post(const QDate& day)

@@ -87,5 +87,5 @@ void DailyReportDialog::print()
     if (printed)
         closeForm(this);
     else
-        showMessage(m_app.messages, inputError);
+        showMessage(m_app.messages, inputError, sheet.failure());
 }

@@ -11,6 +11,7 @@
 #include "widgets/ExitButton.h"
 #include "widgets/NamedControls.h"
 #include "widgets/OptionGroup.h"
+#include "widgets/TabOrder.h"
 #include "widgets/UpDown.h"
 
 #include <QGridLayout>
@@ -50,24 +51,14 @@ InvoiceListingDialog::InvoiceListingDialog(AppContext& app, QWidget* parent)
       m_app(app),
       m_twoPart(named(new QRadioButton(u"two join invoice"_s, this), u"Option1"_s)),
       m_threePart(named(new QRadioButton(u"three join invoice"_s, this), u"Option2"_s)),
-      m_year(named(new QLineEdit(this), u"text1"_s)),
-      m_yearArrows(named(new UpDown(this), u"UpDown1"_s)),
-      m_month(named(new QLineEdit(this), u"Text2"_s)),
-      m_monthArrows(named(new UpDown(this), u"UpDown2"_s))
+      m_boxes(this, 1479)
 {
     groupOptions({m_twoPart, m_threePart});
     setWindowTitle(u"invoice customer detailed"_s);
     m_twoPart->setChecked(true);
     WorkDateAtLoad(app);
 
-    m_yearArrows->setRange(1479, 9999);
-    m_monthArrows->setRange(1, 12);
-    connect(m_yearArrows, &UpDown::changed, this, [this](int year) { m_year->setText(QString::number(year)); });
-    connect(m_monthArrows, &UpDown::changed, this, [this](int month) { m_month->setText(QString::number(month)); });
-    m_year->setText(QString::number(app.values.work_date.year()));
-    m_month->setText(QString::number(app.values.work_date.month()));
-    m_yearArrows->setValue(app.values.work_date.year());
-    m_monthArrows->setValue(app.values.work_date.month());
+    m_boxes.showMonth(app.values.work_date);
 
     auto* ok = named(new QPushButton(u"ok"_s, this), u"OKButton"_s);
     ok->setDefault(true);
@@ -78,16 +69,18 @@ InvoiceListingDialog::InvoiceListingDialog(AppContext& app, QWidget* parent)
     layout->addWidget(m_threePart, 1, 0, 1, 2);
     layout->addWidget(new QLabel(u"year"_s, this), 2, 0);
     auto* year = new QHBoxLayout;
-    year->addWidget(m_year);
-    year->addWidget(m_yearArrows);
+    year->addWidget(m_boxes.year);
+    year->addWidget(m_boxes.yearSpinner);
     layout->addLayout(year, 2, 1);
     layout->addWidget(new QLabel(u"monthly"_s, this), 3, 0);
     auto* month = new QHBoxLayout;
-    month->addWidget(m_month);
-    month->addWidget(m_monthArrows);
+    month->addWidget(m_boxes.month);
+    month->addWidget(m_boxes.monthSpinner);
     layout->addLayout(month, 3, 1);
     layout->addWidget(ok, 0, 2);
     layout->addWidget(cancel, 1, 2);
+    // The choices from the top down, then the buttons beside them.
+    chainTabOrder({m_twoPart, m_threePart, m_boxes.year, m_boxes.month, ok, cancel});
 
     connect(ok, &QPushButton::clicked, this, &InvoiceListingDialog::print);
     connect(cancel, &QPushButton::clicked, this, [this] { closeForm(this); });
@@ -96,14 +89,13 @@ InvoiceListingDialog::InvoiceListingDialog(AppContext& app, QWidget* parent)
 void InvoiceListingDialog::print()
 {
     const auto& inputError = ErrorMessageBoxes::Reports::inputError;
-    const std::optional<int> year = TextRules::wholeNumberIn(m_year->text(), 1, 9999);
-    const std::optional<int> month = TextRules::wholeNumberIn(m_month->text(), 1, 12);
-    if (!year || !month) {
+    const std::optional<QDate> firstDay = m_boxes.firstDay();
+    if (!firstDay) {
         showMessage(m_app.messages, inputError);
         return;
     }
     // The last day rather than the next month's first: 9999/12 has no next month.
-    const QDate first(*year, *month, 1);
+    const QDate first = *firstDay;
     const QDate last = first.addDays(first.daysInMonth() - 1);
 
     Recordset customers(m_app.db);
@@ -135,5 +127,5 @@ void InvoiceListingDialog::print()
     if (printed)
         closeForm(this);
     else
-        showMessage(m_app.messages, inputError);
+        showMessage(m_app.messages, inputError, sheet.failure());
 }

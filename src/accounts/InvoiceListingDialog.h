@@ -1,11 +1,11 @@
 #pragma once
 
+#include "widgets/YearMonthBoxes.h"
+
 #include <QDialog>
 
 struct AppContext;
-class QLineEdit;
 class QRadioButton;
-class UpDown;
 
 // 載入發票明細: the customers of one month who want a two-part (or a three-part) invoice and do not pay
 // in advance, each with the month's amount, invoice title and business number, written into a
@@ -21,8 +21,5 @@ private:
     AppContext& m_app;
     QRadioButton* m_twoPart;
     QRadioButton* m_threePart;
-    QLineEdit* m_year;
-    UpDown* m_yearArrows;
-    QLineEdit* m_month;
-    UpDown* m_monthArrows;
+    YearMonthBoxes m_boxes; // text1 with UpDown1, Text2 with UpDown2
 };

@@ -178,5 +178,5 @@ void PaymentReminderForm::print()
     if (printed)
         closeForm(this);
     else
-        showMessage(m_app.messages, ErrorMessageBoxes::Reports::inputError);
+        showMessage(m_app.messages, ErrorMessageBoxes::Reports::inputError, sheet.failure());
 }

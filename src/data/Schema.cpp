@@ -60,12 +60,13 @@ struct AddedTable {
     QString fill;
 };
 const AddedTable addedTables[] = {
-    // Before version 7 only the bulk suspend set `suspend`, a day at a time, on every row of the day; rows
-    // written onto the day afterwards came unsuspended. A coming day with most of its rows suspended was
-    // suspended for everybody.
+    // Before version 7 the bulk suspend set `suspend` on every row of a day, and the round set it on a
+    // customer's own row; rows written onto the day afterwards came unsuspended. Only a coming day whose
+    // rows, of several customers, are every one suspended was beyond doubt suspended for everybody: a day
+    // with a row that delivers keeps delivering it, as it did, and so does every figure of the day.
     {QStringLiteral("suspended_day"),
      QStringLiteral("INSERT INTO suspended_day (date_d) SELECT date_d FROM order_date WHERE date_d >= CURRENT_DATE"
-                    " GROUP BY date_d HAVING 2 * sum(coalesce(suspend, 0)) > count(*)")},
+                    " GROUP BY date_d HAVING min(coalesce(suspend, 0)) = 1 AND count(DISTINCT c_code) > 1")},
 };
 
 // An index whose columns changed after books were first created: books older than `version` have it

@@ -113,8 +113,8 @@ void DeliveryListDialog::print()
     QVariantList areas;
     try {
         areas = areaRows();
-    } catch (const std::exception&) {
-        showMessage(m_app.messages, failed);
+    } catch (const std::exception& error) {
+        showMessage(m_app.messages, failed, refusalDetail(error));
         return;
     }
     if (areas.isEmpty()) {
@@ -134,5 +134,5 @@ void DeliveryListDialog::print()
     if (printed)
         closeForm(this);
     else
-        showMessage(m_app.messages, failed);
+        showMessage(m_app.messages, failed, sheet.failure());
 }

@@ -3,12 +3,17 @@
 #include "data/DataError.h"
 #include "data/Database.h"
 #include "data/DayRows.h"
+#include "data/DeliveryTypeProducts.h"
+#include "data/Recordset.h"
 #include "core/AppContext.h"
 #include "widgets/DataCombo.h"
+#include "widgets/ChoiceCellDelegate.h"
 #include "widgets/DataGrid.h"
 #include "widgets/ExitButton.h"
 #include "widgets/GridUnlockCheck.h"
 #include "widgets/NamedControls.h"
+#include "widgets/RecordsetModel.h"
+#include "widgets/TabOrder.h"
 #include "records/MaxPlusOneNumbering.h"
 #include "records/RunGuarded.h"
 #include "orders/OrdersMessages.h"
@@ -30,6 +35,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString EveryRow = u"select * from send_type order by send_type, serial"_s;
+const QString ProductNames = u"select names from products_data order by code"_s;
 
 QStringList column(Database& db, const QString& sql)
 {
@@ -73,11 +79,17 @@ void DeliveryTypesForm::buildControls()
     m_unlock = named(new QCheckBox(u"UnLock"_s, this), u"Check1"_s);
     m_gridUnlock = named(new QCheckBox(u"UnLock"_s, this), u"Check2"_s);
     m_typeChoice = named(new DataCombo(this), u"DataCombo1"_s);
-    DataGrid* grid = readOnlyGrid(&m_app.messages, m_rows, this);
+    m_grid = readOnlyGrid(&m_app.messages, m_rows, this);
     // Rows can be changed in the grid once unlocked, never added or deleted there. A changed row changes
-    // what its type sends, and a row moved to another type changes that one too.
-    GridUnlockCheck(m_gridUnlock, {grid}, GridUnlock::ChangeOnly);
+    // what its type sends, and a row moved to another type changes that one too; its product must be one
+    // that exists and that the type does not send already, looked up in the writers' turn like every
+    // other write of a type's products.
+    GridUnlockCheck(m_gridUnlock, {m_grid}, GridUnlock::ChangeOnly);
     Recordset& rows = m_rows.recordset();
+    rows.setRowCheck([this, &rows] {
+        DeliveryTypeProducts::checkChangedRow(m_app.db, rows.value(u"serial"_s).toInt(),
+                                              rows.value(u"send_type"_s).toString(), rows.value(u"names"_s).toString());
+    });
     rows.setRowFollow([this, &rows](const QVector<QVariant>& asRead) {
         const auto asWas = [&](const QString& column) { return asRead.value(rows.fieldIndex(column)).toString(); };
         const QString typeBefore = asWas(u"send_type"_s), typeAfter = rows.value(u"send_type"_s).toString();
@@ -88,6 +100,7 @@ void DeliveryTypesForm::buildControls()
         if (typeAfter != typeBefore)
             DayRows::followDeliveryType(m_app.db, typeAfter, {productAfter}, {}, today);
     });
+    offerProductsInGrid();
 
     const auto clearChosen = [this] { m_chosen->clear(); };
     m_unlockedOnly = {button(u"Command1"_s, u">>"_s, [this] { addAll(); }),
@@ -96,11 +109,16 @@ void DeliveryTypesForm::buildControls()
                       button(u"Command4"_s, u"<<"_s, clearChosen),
                       button(u"確定"_s, u"ok"_s, [this] { saveChosen(); })};
     QPushButton* cancel = button(u"取消"_s, u"cancel"_s, clearChosen);
+    // Taking a product out of a type changes rows as the grid's unlock allows, on the line the grid is on.
+    m_takeOut = button(u"移出"_s, u"take out"_s, [this] { takeOutProduct(); });
     connect(m_unlock, &QCheckBox::toggled, this, [this](bool unlocked) {
         for (QPushButton* gated : std::as_const(m_unlockedOnly))
             gated->setEnabled(unlocked);
     });
-    connect(m_typeList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { makeCurrent(item->text()); });
+    connect(m_gridUnlock, &QCheckBox::toggled, m_takeOut, &QPushButton::setEnabled);
+    // The type highlighted, by a click or the arrow keys, is the current one.
+    connect(m_typeList, &QListWidget::currentItemChanged, this,
+            [this](QListWidgetItem* item) { makeCurrent(item ? item->text() : QString()); });
     connect(m_current, &QLineEdit::textChanged, m_currentShown, &QLabel::setText);
     connect(m_typeChoice, &QComboBox::editTextChanged, this, &DeliveryTypesForm::filterGrid);
 
@@ -125,19 +143,25 @@ void DeliveryTypesForm::buildControls()
     okLine->addWidget(m_unlockedOnly[4]);
     lists->addLayout(okLine, 2, 3);
 
+    QPushButton* everyRow = button(u"送法全灠"_s, u"round send view"_s, [this] { showEveryRow(); });
+    // Every row, without forgetting the combo's filter.
+    QPushButton* sorted = button(u"排序"_s, u"send sort"_s, [this] { runGridQuery(EveryRow); });
     auto* gridLine = new QHBoxLayout;
     gridLine->addWidget(label(u"Label2"_s, u" chioce round send view"_s));
     gridLine->addWidget(m_typeChoice, 1);
     gridLine->addWidget(m_gridUnlock);
-    gridLine->addWidget(button(u"送法全灠"_s, u"round send view"_s, [this] { showEveryRow(); }));
-    // Every row, without forgetting the combo's filter.
-    gridLine->addWidget(button(u"排序"_s, u"send sort"_s, [this] { runGridQuery(EveryRow); }));
+    gridLine->addWidget(everyRow);
+    gridLine->addWidget(sorted);
+    gridLine->addWidget(m_takeOut);
 
+    QPushButton* addType = button(u"新增"_s, u"add send type"_s, [this] { this->addType(); });
+    QPushButton* deleteType = button(u"刪除"_s, u"del send type"_s, [this] { deleteCurrentType(); });
+    QPushButton* exit = makeExitButton(this);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(button(u"新增"_s, u"add send type"_s, [this] { addType(); }));
-    buttons->addWidget(button(u"刪除"_s, u"del send type"_s, [this] { deleteCurrentType(); }));
+    buttons->addWidget(addType);
+    buttons->addWidget(deleteType);
     buttons->addStretch();
-    buttons->addWidget(makeExitButton(this));
+    buttons->addWidget(exit);
 
     auto* title = label(u"Label1"_s, u"set round mode"_s);
     QFont titleFont = title->font();
@@ -148,26 +172,79 @@ void DeliveryTypesForm::buildControls()
     page->addWidget(title);
     page->addLayout(lists);
     page->addLayout(gridLine);
-    page->addWidget(grid, 1);
+    page->addWidget(m_grid, 1);
     page->addLayout(buttons);
+
+    const std::initializer_list<std::pair<QWidget*, QString>> spoken{
+        {m_typeList, u"delivery types"_s},
+        {m_current, u"current delivery type"_s},
+        {m_products, u"products"_s},
+        {m_unlockedOnly[0], u"choose every product"_s},
+        {m_unlockedOnly[1], u"choose the product"_s},
+        {m_unlockedOnly[2], u"drop the chosen product"_s},
+        {m_unlockedOnly[3], u"drop every chosen product"_s},
+        {m_chosen, u"chosen products"_s},
+        {m_unlock, u"unlock the chosen products"_s},
+        {m_typeChoice, u"delivery type in the grid"_s},
+        {m_gridUnlock, u"unlock the grid"_s},
+        {m_grid, u"products of the delivery types"_s},
+        {m_takeOut, u"take the grid's product out of its type"_s}};
+    for (const auto& [widget, name] : spoken)
+        widget->setAccessibleName(name);
+    // Reading order: the lists with their arrows, the ok line, then the grid with its line above it.
+    chainTabOrder({m_typeList, m_current, m_products, m_unlockedOnly[0], m_unlockedOnly[1], m_unlockedOnly[2],
+                   m_unlockedOnly[3], m_chosen, m_unlock, cancel, m_unlockedOnly[4], m_typeChoice, m_gridUnlock,
+                   everyRow, sorted, m_takeOut, m_grid, addType, deleteType, exit});
+}
+
+// The grid's product cell offers the products as they stand when it opens.
+void DeliveryTypesForm::offerProductsInGrid()
+{
+    auto* products = new ChoiceCellDelegate(
+        [this] {
+            QStringList names;
+            runGuarded(m_app.messages, [&] { names = column(m_app.db, ProductNames); });
+            return names;
+        },
+        u"product"_s, m_grid);
+    const auto placeOnProductColumn = [this, products] {
+        auto* model = qobject_cast<RecordsetModel*>(m_grid->model());
+        for (int column = 0; column < model->columnCount(); ++column)
+            m_grid->setItemDelegateForColumn(column, nullptr);
+        if (const int names = model->columnOf(m_rows.recordset().fieldIndex(u"names"_s)); names >= 0)
+            m_grid->setItemDelegateForColumn(names, products);
+    };
+    connect(m_grid->model(), &QAbstractItemModel::modelReset, this, placeOnProductColumn);
 }
 
 void DeliveryTypesForm::load()
 {
     runGuarded(m_app.messages, [this] {
         m_typeList->addItems(m_typeNames.names());
-        m_products->addItems(column(m_app.db, u"select names from products_data order by code"_s));
         AdodcQuery(m_types, u"select distinct send_type from send_type order by send_type"_s);
     });
+    readProducts();
     m_typeChoice->setRowSource(&m_types, u"send_type"_s);
     m_typeChoice->setEditText(QString());
     runGridQuery(u"select * from send_type order by serial"_s);
+    // The first type is highlighted and current; the grid keeps every row until a type is picked.
+    if (m_typeList->count() > 0) {
+        const QSignalBlocker quiet(m_typeList);
+        m_typeList->setCurrentRow(0);
+    }
     m_current->setText(m_typeList->count() > 0 ? m_typeList->item(0)->text() : QString());
     for (QPushButton* gated : std::as_const(m_unlockedOnly))
         gated->setEnabled(false);
+    m_takeOut->setEnabled(false);
 }
 
-// A type picked in the list becomes the current one, and the grid shows its rows.
+void DeliveryTypesForm::readProducts()
+{
+    m_products->clear();
+    runGuarded(m_app.messages, [this] { m_products->addItems(column(m_app.db, ProductNames)); });
+}
+
+// The type highlighted in the list is the current one, and the grid shows its rows.
 void DeliveryTypesForm::makeCurrent(const QString& type)
 {
     m_current->setText(type);
@@ -217,8 +294,10 @@ void DeliveryTypesForm::removeSelected()
         delete item;
 }
 
-// One row per chosen product, under the current type, numbered on from the table's highest serial,
-// and those products' rows on the written delivery days of the type's customers: all of them or none.
+// The chosen products the current type does not send yet, after the clerk has seen them named: one row
+// each, numbered on from the table's highest serial, with those products' rows on the written delivery
+// days of the type's customers, all of it or none. A name no product has any more is refused and the
+// product list read again.
 void DeliveryTypesForm::saveChosen()
 {
     using namespace ErrorMessageBoxes;
@@ -227,22 +306,72 @@ void DeliveryTypesForm::saveChosen()
         showMessage(m_app.messages, DeliveryTypes::inputError, noTypeChosen);
         return;
     }
+    QStringList chosen;
+    for (int i = 0; i < m_chosen->count(); ++i)
+        chosen << m_chosen->item(i)->text();
+    if (chosen.isEmpty())
+        return;
+    const auto refused = [this](const std::exception& error) {
+        showMessage(m_app.messages, DeliveryTypes::inputError, refusalDetail(error));
+        readProducts();
+    };
+    QStringList added;
+    try {
+        DeliveryTypeProducts::checkProducts(m_app.db, chosen);
+        added = DeliveryTypeProducts::notYetSent(m_app.db, type, chosen);
+    } catch (const std::exception& error) {
+        refused(error);
+        return;
+    }
+    if (added.isEmpty()) {
+        chosen.removeDuplicates();
+        showMessage(m_app.messages, DeliveryTypes::sentAlready(type, chosen));
+        return;
+    }
+    if (showMessage(m_app.messages, DeliveryTypes::addQuestion(type, added),
+                    u"Its customers' delivery days from today on bring these products too."_s)
+        != MessageService::Yes)
+        return;
     try {
         Transaction transaction(m_app.db);
-        qint32 serial = MaxPlusOneNumbering(m_app.db, u"send_type"_s, u"serial"_s).take(m_chosen->count());
-        QStringList products;
-        for (int i = 0; i < m_chosen->count(); ++i) {
-            products << m_chosen->item(i)->text();
-            m_app.db.exec(u"insert into send_type (serial, send_type, names) values (?, ?, ?)"_s,
-                          {serial++, type, products.constLast()});
-        }
-        DayRows::followDeliveryType(m_app.db, type, products, {}, m_app.clock.today());
+        const qint32 serial = MaxPlusOneNumbering(m_app.db, u"send_type"_s, u"serial"_s).take(int(added.size()));
+        DeliveryTypeProducts::add(m_app.db, type, added, serial, m_app.clock.today());
         transaction.commit();
+    } catch (const std::exception& error) {
+        refused(error);
+        return;
+    }
+    m_chosen->clear();
+    runGridQuery(m_rows.recordSource(), m_rows.values());
+}
+
+// The product of the grid's line goes out of that line's type, every row of it, once the clerk has
+// seen both named; the type's customers' days follow.
+void DeliveryTypesForm::takeOutProduct()
+{
+    using namespace ErrorMessageBoxes;
+    Recordset& rows = m_rows.recordset();
+    if (!m_grid->commitRow())
+        return;
+    if (!rows.hasCurrentRow()) {
+        showMessage(m_app.messages, DeliveryTypes::noProductRow, u"No line of the grid is chosen."_s);
+        return;
+    }
+    const QString type = rows.value(u"send_type"_s).toString();
+    const QString product = rows.value(u"names"_s).toString();
+    if (showMessage(m_app.messages, DeliveryTypes::takeOutQuestion(type, product),
+                    u"Its customers' delivery days from today on no longer bring it."_s)
+        != MessageService::Yes)
+        return;
+    bool removed = false;
+    try {
+        removed = DeliveryTypeProducts::remove(m_app.db, type, product, m_app.clock.today());
     } catch (const std::exception& error) {
         showMessage(m_app.messages, DeliveryTypes::inputError, refusalDetail(error));
         return;
     }
-    m_chosen->clear();
+    if (!removed)
+        showMessage(m_app.messages, DeliveryTypes::noProductRow, u"'%1' no longer sends '%2'."_s.arg(type, product));
     runGridQuery(m_rows.recordSource(), m_rows.values());
 }
 
@@ -252,7 +381,7 @@ void DeliveryTypesForm::addType()
         m_typeList->addItem(*type);
 }
 
-// The type goes with all of its rows, whichever rows the grid shows.
+// The type goes with all of its rows, whichever rows the grid shows; the first type left is current.
 void DeliveryTypesForm::deleteCurrentType()
 {
     using namespace ErrorMessageBoxes;
@@ -262,6 +391,6 @@ void DeliveryTypesForm::deleteCurrentType()
     if (type.isEmpty() || !m_typeNames.remove(type))
         return;
     qDeleteAll(m_typeList->findItems(type, Qt::MatchExactly));
-    m_current->setText(m_typeList->count() > 0 ? m_typeList->item(0)->text() : QString());
+    m_typeList->setCurrentRow(m_typeList->count() > 0 ? 0 : -1); // the highlight makes it current
     runGridQuery(m_rows.recordSource(), m_rows.values());
 }

@@ -8,6 +8,7 @@
 
 struct AppContext;
 class DataCombo;
+class DataGrid;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -16,7 +17,8 @@ class QPushButton;
 
 // 設定送法: the delivery types, each a named list of products. The clerk picks a type, gathers
 // products into the chosen list and saves them as the type's rows; the grid shows the rows of one
-// type or of all; types are added and deleted by name.
+// type or of all; types are added and deleted by name. The type highlighted in the list is the one
+// every button acts on, and a type only ever names products that exist (DeliveryTypeProducts).
 class DeliveryTypesForm : public QWidget {
     Q_OBJECT
 public:
@@ -27,6 +29,8 @@ private:
     void buildControls();
     void load();
     void makeCurrent(const QString& type);
+    void readProducts();
+    void offerProductsInGrid();
     void filterGrid(const QString& type);
     void showEveryRow();
     void runGridQuery(const QString& sql, const QVariantList& values = {});
@@ -34,6 +38,7 @@ private:
     void addSelected();
     void removeSelected();
     void saveChosen();
+    void takeOutProduct();
     void addType();
     void deleteCurrentType();
 
@@ -49,8 +54,10 @@ private:
     QLabel* m_currentShown = nullptr;     // Label5
     QListWidget* m_products = nullptr;    // List2
     QListWidget* m_chosen = nullptr;      // List3
-    QList<QPushButton*> m_unlockedOnly;   // the arrows and ok
+    QList<QPushButton*> m_unlockedOnly;   // the arrows, ok and take out
     QCheckBox* m_unlock = nullptr;        // Check1
     QCheckBox* m_gridUnlock = nullptr;    // Check2
     DataCombo* m_typeChoice = nullptr;    // DataCombo1
+    DataGrid* m_grid = nullptr;           // DataGrid1
+    QPushButton* m_takeOut = nullptr;     // takes the grid line's product out of its type
 };

@@ -9,6 +9,7 @@
 #include "widgets/ExitButton.h"
 #include "widgets/NamedControls.h"
 #include "widgets/OptionGroup.h"
+#include "widgets/TabOrder.h"
 #include "widgets/UpDown.h"
 
 #include <QGridLayout>
@@ -41,8 +42,7 @@ OrderDateListingDialog::OrderDateListingDialog(AppContext& app, QWidget* parent)
       m_app(app),
       m_customers(app.db, this),
       m_areas(app.db, this),
-      m_year(named(new QLineEdit(this), u"text1"_s)),
-      m_month(named(new QLineEdit(this), u"Text2"_s)),
+      m_boxes(this, 1),
       m_oneCustomer(named(new QRadioButton(u"customer"_s, this), u"Option1"_s)),
       m_everyCustomer(named(new QRadioButton(u"overall customer"_s, this), u"Option2"_s)),
       m_oneArea(named(new QRadioButton(u"milk area"_s, this), u"Option3"_s)),
@@ -53,20 +53,12 @@ OrderDateListingDialog::OrderDateListingDialog(AppContext& app, QWidget* parent)
     setWindowTitle(u"customer subscribe date"_s);
     WorkDateAtLoad(app);
 
-    // The arrows step their own value into the box; what is typed in the box stays as typed.
-    auto* yearArrows = named(new UpDown(this), u"UpDown1"_s);
-    yearArrows->setRange(1, 9999);
-    auto* monthArrows = named(new UpDown(this), u"UpDown2"_s);
-    monthArrows->setRange(1, 12);
-    connect(yearArrows, &UpDown::changed, m_year, [this](int year) { m_year->setText(QString::number(year)); });
-    connect(monthArrows, &UpDown::changed, m_month, [this](int month) { m_month->setText(QString::number(month)); });
-    m_year->setText(QString::number(app.values.work_date.year()));
-    m_month->setText(QString::number(app.values.work_date.month()));
-    yearArrows->setValue(TextRules::roundToInt32(TextRules::numberFromText(m_year->text())));
-    monthArrows->setValue(TextRules::roundToInt32(TextRules::numberFromText(m_month->text())));
+    m_boxes.showMonth(app.values.work_date);
     m_oneCustomer->setChecked(true);
     m_customerCombo->setMinimumContentsLength(8);
     m_areaCombo->setMinimumContentsLength(8);
+    m_customerCombo->setAccessibleName(u"customer code"_s);
+    m_areaCombo->setAccessibleName(u"milk area"_s);
 
     auto* ok = named(new QPushButton(u"ok"_s, this), u"OKButton"_s);
     ok->setDefault(true);
@@ -74,11 +66,11 @@ OrderDateListingDialog::OrderDateListingDialog(AppContext& app, QWidget* parent)
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(new QLabel(u"year"_s, this), 0, 0);
-    layout->addWidget(m_year, 0, 1);
-    layout->addWidget(yearArrows, 0, 2);
+    layout->addWidget(m_boxes.year, 0, 1);
+    layout->addWidget(m_boxes.yearSpinner, 0, 2);
     layout->addWidget(new QLabel(u"monthly"_s, this), 1, 0);
-    layout->addWidget(m_month, 1, 1);
-    layout->addWidget(monthArrows, 1, 2);
+    layout->addWidget(m_boxes.month, 1, 1);
+    layout->addWidget(m_boxes.monthSpinner, 1, 2);
     layout->addWidget(m_oneCustomer, 2, 0);
     layout->addWidget(m_everyCustomer, 3, 0);
     layout->addWidget(m_oneArea, 4, 0);
@@ -89,6 +81,9 @@ OrderDateListingDialog::OrderDateListingDialog(AppContext& app, QWidget* parent)
     layout->addWidget(ok, 0, 5);
     layout->addWidget(cancel, 1, 5);
     layout->setColumnStretch(4, 1);
+    // The month, then each choice with its list, then the buttons beside them.
+    chainTabOrder({m_boxes.year, m_boxes.month, m_oneCustomer, m_customerCombo, m_everyCustomer, m_oneArea,
+                   m_areaCombo, ok, cancel});
 
     connect(ok, &QPushButton::clicked, this, &OrderDateListingDialog::print);
     connect(cancel, &QPushButton::clicked, this, [this] { closeForm(this); });
@@ -105,12 +100,11 @@ OrderDateListingDialog::OrderDateListingDialog(AppContext& app, QWidget* parent)
 
 std::optional<OrderDateListingDialog::Selection> OrderDateListingDialog::selection() const
 {
-    const std::optional<int> year = TextRules::wholeNumberIn(m_year->text(), 1, 9999);
-    const std::optional<int> month = TextRules::wholeNumberIn(m_month->text(), 1, 12);
-    if (!year || !month)
+    const std::optional<QDate> firstDay = m_boxes.firstDay();
+    if (!firstDay)
         return std::nullopt;
     // The last day rather than the next month's first: 9999/12 has no next month.
-    const QDate first(*year, *month, 1);
+    const QDate first = *firstDay;
     Selection chosen{listingStatement, {first, first.addDays(first.daysInMonth() - 1)}};
 
     if (!m_everyCustomer->isChecked()) {
@@ -144,5 +138,5 @@ void OrderDateListingDialog::print()
     if (printed)
         closeForm(this);
     else
-        showMessage(m_app.messages, inputError);
+        showMessage(m_app.messages, inputError, sheet.failure());
 }

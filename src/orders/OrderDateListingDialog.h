@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DataSource.h"
+#include "widgets/YearMonthBoxes.h"
 
 #include <QDialog>
 #include <QVariantList>
@@ -8,7 +9,6 @@
 
 struct AppContext;
 class DataCombo;
-class QLineEdit;
 class QRadioButton;
 
 // 載入客戶訂的日期: one month of delivery rows with the customers' names, for one customer, one milk
@@ -32,8 +32,7 @@ private:
     AppContext& m_app;
     DataSource m_customers; // Adodc2
     DataSource m_areas;     // Adodc3
-    QLineEdit* m_year;
-    QLineEdit* m_month;
+    YearMonthBoxes m_boxes; // text1 with UpDown1, Text2 with UpDown2
     QRadioButton* m_oneCustomer;
     QRadioButton* m_everyCustomer;
     QRadioButton* m_oneArea;

@@ -92,6 +92,7 @@ void OrderForm::createControls()
     groupOptions({m_byCustomer, m_byOrder});
 
     connect(m_text1[Customer], &QLineEdit::textChanged, this, &OrderForm::showCustomerName);
+    connect(m_text1[Customer], &QLineEdit::editingFinished, this, &OrderForm::tellUnknownCustomer);
     // A pick with the mouse or the keys moves the record.
     connect(m_gridView, &DataGrid::rowPicked, this, &OrderForm::showPickedOrder);
     for (QRadioButton* scope : {m_single, m_allOrders})
@@ -187,6 +188,8 @@ void OrderForm::createToolbar()
     config.searchBox = m_searchBox;
     config.addDefaults = [this] {
         m_text1[Customer]->setText(QString::number(m_orderCustomer));
+        // The code given is a suggestion: what the clerk types replaces it.
+        m_text1[Customer]->selectAll();
         m_text1[StartDate]->setText(TextRules::dateText(m_app.values.work_date));
         m_text1[InputDate]->setText(TextRules::dateText(m_app.values.work_date));
         const Recordset& bottles = m_bottleTypes.recordset();
@@ -459,6 +462,11 @@ void OrderForm::afterToolbarClick(Role role)
     m_cancelled->setEnabled(m_modifyPressed);
 }
 
+bool OrderForm::customerExists(qint32 customer) const
+{
+    return m_app.db.scalar(u"select count(*) from customer_data where c_code = ?"_s, {customer}).toInt() > 0;
+}
+
 // An order is saved only for a customer in the books: a new one, one moved to another customer, and one
 // whose customer was deleted while the form still showed it. The check waits for the day-row writers'
 // turn, which a customer's delete holds to its end, so a delete at the same moment is either seen here
@@ -466,8 +474,28 @@ void OrderForm::afterToolbarClick(Role role)
 void OrderForm::refuseCustomerNotInBooks(qint32 customer)
 {
     m_app.db.lock(Database::Lock::DayRows);
-    if (m_app.db.scalar(u"select count(*) from customer_data where c_code = ?"_s, {customer}).toInt() == 0)
+    if (!customerExists(customer))
         throw DataError(DataError::Kind::Usage, u"No customer has the code %1: the order is not saved"_s.arg(customer));
+}
+
+// The clerk leaves the customer box of an order being added or changed: a code that names no customer
+// is said at once, before the rest of the order is typed. A code already said is not said again.
+void OrderForm::tellUnknownCustomer()
+{
+    const QString typed = m_text1[Customer]->text();
+    if (m_toolbar->state() == RecordToolbar::State::Idle || typed == m_customerSaidUnknown)
+        return;
+    const qint32 customer = customerShown();
+    bool exists = true;
+    try {
+        exists = customerExists(customer);
+    } catch (const std::exception&) {
+        return; // the save asks the books again and says why
+    }
+    if (exists)
+        return;
+    m_customerSaidUnknown = typed;
+    showMessage(m_app.messages, ErrorMessageBoxes::Orders::unknownCustomer(customer));
 }
 
 bool OrderForm::writeWhileIdle(const QString& field, const QVariant& value, bool reportRefusal)

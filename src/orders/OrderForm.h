@@ -47,7 +47,9 @@ private:
     void showPickedOrder();
     void beforeToolbarClick(Role role);
     void afterToolbarClick(Role role);
+    bool customerExists(qint32 customer) const;
     void refuseCustomerNotInBooks(qint32 customer);
+    void tellUnknownCustomer();
     bool writeWhileIdle(const QString& field, const QVariant& value, bool reportRefusal);
     bool writeIdleChange();
     qint32 storedCustomer() const;
@@ -64,6 +66,7 @@ private:
     qint32 m_gridCustomer = 0;  // the customer "single" last read the grid for
     qint32 m_customerBefore = 0; // the customer of the order being modified or deleted, as stored
     bool m_modifyPressed = false;
+    QString m_customerSaidUnknown; // the customer box's text last said to name no customer
     int m_ordersBeforeClick = 0;
 
     RecordToolbar* m_toolbar = nullptr;

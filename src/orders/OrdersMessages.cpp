@@ -28,4 +28,22 @@ MessageBoxText DeliveryTypes::deleteQuestion(const QString& sendType)
             QStringLiteral("del")};
 }
 
+MessageBoxText DeliveryTypes::addQuestion(const QString& sendType, const QStringList& products)
+{
+    return {QStringLiteral("add <%1> to <%2> polling type???").arg(products.join(QStringLiteral(", ")), sendType),
+            MessageService::Question | MessageService::YesNo, QStringLiteral("add send")};
+}
+
+MessageBoxText DeliveryTypes::sentAlready(const QString& sendType, const QStringList& products)
+{
+    return {QStringLiteral("<%1> polling type has <%2> already!!!").arg(sendType, products.join(QStringLiteral(", "))),
+            MessageService::Exclamation, QStringLiteral("attion")};
+}
+
+MessageBoxText DeliveryTypes::takeOutQuestion(const QString& sendType, const QString& product)
+{
+    return {QStringLiteral("take <%1> out of <%2> polling type???").arg(product, sendType),
+            MessageService::Question | MessageService::YesNo, QStringLiteral("del")};
+}
+
 } // namespace ErrorMessageBoxes

@@ -2,6 +2,8 @@
 
 #include "records/ErrorMessageBoxes.h"
 
+#include <QStringList>
+
 // The fixed messages of the forms of subscriptions, orders and deliveries, beside those of the other record forms.
 namespace ErrorMessageBoxes {
 
@@ -13,6 +15,11 @@ inline const ToolbarMessages toolbar{critical(QStringLiteral("input Err!!!"), QS
 inline const MessageBoxText deleteQuestion{QStringLiteral("delete the data???"), 52, QStringLiteral("del")};
 // A bottle cash or cancel flag changed outside an add or a modify that the order cannot take.
 inline const MessageBoxText idleChangeRefused = critical(QStringLiteral("input Err!!!"), QStringLiteral("Err."));
+// Said as the clerk leaves the customer box of an order being added or changed.
+inline MessageBoxText unknownCustomer(qint32 code)
+{
+    return {QStringLiteral("No customer has the code %1.").arg(code), MessageService::Exclamation, QStringLiteral("attion")};
+}
 } // namespace Orders
 
 namespace DeliveryDays { // 訂法全灠
@@ -50,6 +57,14 @@ inline const MessageBoxText typeExists = critical(QStringLiteral("have send_type
 inline const MessageBoxText inputError = critical(QStringLiteral("input Err.!!!"), QStringLiteral("Err."));
 // "delete the data <" + type + " >polling type???"
 MessageBoxText deleteQuestion(const QString& sendType);
+// "ok" gives the type's customers more products: "add <milk, tea> to <A> polling type???"
+MessageBoxText addQuestion(const QString& sendType, const QStringList& products);
+// "ok" with nothing the type does not send already.
+MessageBoxText sentAlready(const QString& sendType, const QStringList& products);
+// "take <milk> out of <A> polling type???"
+MessageBoxText takeOutQuestion(const QString& sendType, const QString& product);
+// "take out" on a grid line that is no product of the type (none, or the type no longer sends it).
+inline const MessageBoxText noProductRow = critical(QStringLiteral("no data!!!"), QStringLiteral("Err."));
 inline const QString addPrompt = QStringLiteral("input add send type");
 inline const QString addTitle = QStringLiteral("add send");
 } // namespace DeliveryTypes

@@ -9,7 +9,9 @@
 #include "widgets/ExitButton.h"
 #include "widgets/NamedControls.h"
 #include "widgets/OptionGroup.h"
+#include "widgets/TabOrder.h"
 #include "widgets/UpDown.h"
+#include "widgets/YearMonthBoxes.h"
 #include "records/RunGuarded.h"
 #include "orders/OrdersMessages.h"
 
@@ -68,12 +70,12 @@ void SubscriptionTypesForm::buildControls()
     m_current = box(u"text1"_s);
     m_current->setReadOnly(true);
     m_info = box(u"Text9"_s);
-    m_year = box(u"Text2"_s);
-    m_monthText = box(u"Text3"_s);
-    m_yearSpinner = named(new UpDown(this), u"UpDown1"_s);
-    m_yearSpinner->setRange(1753, 9999);
-    m_monthSpinner = named(new UpDown(this), u"UpDown2"_s);
-    m_monthSpinner->setRange(1, 12);
+    // Up and Down in the year and month boxes step their spinners, which stay out of the Tab order.
+    const YearMonthBoxes month(this, 1753, u"Text2"_s, u"Text3"_s);
+    m_year = month.year;
+    m_yearSpinner = month.yearSpinner;
+    m_monthText = month.month;
+    m_monthSpinner = month.monthSpinner;
     m_monthShown = named(new QLabel(this), u"現在月份"_s);
     m_firstDay = box(u"Text10"_s);
     m_lastDay = box(u"Text11"_s);
@@ -98,13 +100,12 @@ void SubscriptionTypesForm::buildControls()
         cells->addWidget(m_cells[i], row + 1, column);
     }
 
-    connect(m_typeList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { makeCurrent(item->text()); });
-    connect(m_yearSpinner, &UpDown::changed, this, [this](int year) {
-        m_year->setText(QString::number(year));
-        repaint();
-    });
-    connect(m_monthSpinner, &UpDown::changed, this, [this](int month) {
-        m_monthText->setText(QString::number(month));
+    // The type highlighted, by a click or the arrow keys, is the current one.
+    connect(m_typeList, &QListWidget::currentItemChanged, this,
+            [this](QListWidgetItem* item) { makeCurrent(item ? item->text() : QString()); });
+    // The boxes already show the spinners' values when these run.
+    connect(m_yearSpinner, &UpDown::changed, this, [this] { repaint(); });
+    connect(m_monthSpinner, &UpDown::changed, this, [this] {
         repaint();
         m_monthShown->setText(m_monthText->text());
     });
@@ -122,7 +123,8 @@ void SubscriptionTypesForm::buildControls()
     auto* range = new QHBoxLayout;
     range->addWidget(m_firstDay);
     range->addWidget(m_lastDay);
-    range->addWidget(button(u"Command1"_s, u"display"_s, [this] { showFirstAndLastDay(false); }));
+    QPushButton* display = button(u"Command1"_s, u"display"_s, [this] { showFirstAndLastDay(false); });
+    range->addWidget(display);
     info->addRow(label(u"Label6"_s, u"set to"_s), range);
     auto* state = new QHBoxLayout;
     for (QWidget* widget : std::initializer_list<QWidget*>{label(u"Label2"_s, u"state"_s), m_adding, m_deleting, m_unlock})
@@ -148,11 +150,14 @@ void SubscriptionTypesForm::buildControls()
     columns->addLayout(right, 2);
 
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(button(u"新增"_s, u"add agree"_s, [this] { addType(); }));
-    buttons->addWidget(button(u"刪除"_s, u"delete"_s, [this] { deleteCurrentType(); }));
-    buttons->addWidget(button(u"全灠"_s, u"overview"_s, [this] { OpenFormCommand{m_app}(u"設定訂法全灠"_s); }));
+    QPushButton* addType = button(u"新增"_s, u"add agree"_s, [this] { this->addType(); });
+    QPushButton* deleteType = button(u"刪除"_s, u"delete"_s, [this] { deleteCurrentType(); });
+    QPushButton* overview = button(u"全灠"_s, u"overview"_s, [this] { OpenFormCommand{m_app}(u"設定訂法全灠"_s); });
+    QPushButton* exit = makeExitButton(this);
+    for (QPushButton* pushButton : {addType, deleteType, overview})
+        buttons->addWidget(pushButton);
     buttons->addStretch();
-    buttons->addWidget(makeExitButton(this));
+    buttons->addWidget(exit);
 
     auto* title = named(new QLabel(u"setting"_s, this), u"Label1"_s);
     QFont titleFont = title->font();
@@ -163,6 +168,17 @@ void SubscriptionTypesForm::buildControls()
     page->addWidget(title);
     page->addLayout(columns, 1);
     page->addLayout(buttons);
+
+    const std::initializer_list<std::pair<QWidget*, QString>> spoken{
+        {m_typeList, u"subscription types"_s},  {m_current, u"current subscription type"_s},
+        {grid, u"days of the type in the month"_s}, {m_info, u"type shown"_s},
+        {m_firstDay, u"first day"_s},           {m_lastDay, u"last day"_s},
+        {m_unlock, u"unlock the calendar"_s},   {m_calendar, u"calendar"_s}};
+    for (const auto& [widget, name] : spoken)
+        widget->setAccessibleName(name);
+    // Reading order: the types, the month and its days, the calendar's side, then the buttons.
+    chainTabOrder({m_typeList, m_current, m_year, m_monthText, grid, m_info, m_firstDay, m_lastDay, display, m_adding, m_deleting, m_unlock, m_calendar, addType, deleteType, overview,
+                   exit});
 }
 
 void SubscriptionTypesForm::load()
@@ -181,9 +197,11 @@ void SubscriptionTypesForm::load()
     m_year->setText(QString::number(workDate.year()));
     m_monthText->setText(QString::number(workDate.month()));
     m_monthShown->setText(QString::number(workDate.month()));
-    if (m_typeList->count() > 0)
+    if (m_typeList->count() > 0) {
+        const QSignalBlocker quiet(m_typeList); // painted once below, with the month set
         m_typeList->setCurrentRow(0);
-    makeCurrent(m_typeList->count() > 0 ? m_typeList->item(0)->text() : QString());
+    }
+    makeCurrent(m_typeList->currentItem() ? m_typeList->currentItem()->text() : QString());
     m_adding->setChecked(true);
     m_calendar->setSelectedDate(workDate);
 }
@@ -311,8 +329,9 @@ void SubscriptionTypesForm::deleteDay(const QDate& day)
                         u"%1 is not a day of %2."_s.arg(TextRules::dateText(day), type));
             return;
         }
-        if (showMessage(m_app.messages, SubscriptionTypes::deleteDayQuestion(TextRules::dateText(day))) !=
-            MessageService::Yes)
+        if (showMessage(m_app.messages, SubscriptionTypes::deleteDayQuestion(TextRules::dateText(day)),
+                        u"%1 goes out of %2: its customers get no delivery that day."_s.arg(TextRules::dateText(day), type))
+            != MessageService::Yes)
             return;
         DayRows::removeSubscriptionDay(m_app.db, type, day, m_app.clock.today());
     } catch (const std::exception& error) {
@@ -342,7 +361,5 @@ void SubscriptionTypesForm::deleteCurrentType()
     if (!m_typeNames.remove(type))
         return;
     qDeleteAll(m_typeList->findItems(type, Qt::MatchExactly));
-    if (m_typeList->count() > 0)
-        m_typeList->setCurrentRow(0);
-    makeCurrent(m_typeList->count() > 0 ? m_typeList->item(0)->text() : QString());
+    m_typeList->setCurrentRow(m_typeList->count() > 0 ? 0 : -1); // the highlight makes it current
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/DataSource.h"
-#include "payroll/YearMonthBoxes.h"
+#include "widgets/YearMonthBoxes.h"
 
 #include <QDialog>
 #include <QVariantList>

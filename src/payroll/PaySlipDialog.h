@@ -1,6 +1,6 @@
 #pragma once
 
-#include "payroll/YearMonthBoxes.h"
+#include "widgets/YearMonthBoxes.h"
 
 #include <QDialog>
 

@@ -2,7 +2,7 @@
 
 #include "data/Recordset.h"
 #include "payroll/PayFigures.h"
-#include "payroll/YearMonthBoxes.h"
+#include "widgets/YearMonthBoxes.h"
 #include "records/RecordToolbar.h"
 
 #include <QList>

@@ -269,11 +269,9 @@ void CustomerForm::bindControls()
         binder->bind(m_flags[i], QString::fromLatin1(FlagBoxes[i].first));
     for (int i = 0; i < int(m_combos.size()); ++i) {
         m_comboLists[i]->setQuery(QString::fromLatin1(ComboBoxes[i].listQuery));
-        try {
-            m_comboLists[i]->refresh();
-        } catch (const std::exception&) {
-            // A list that cannot be read stays empty; the combo still takes typed text.
-        }
+        // A list that cannot be read whole is said to be so, and stays empty; the combo still takes
+        // typed text.
+        runGuarded(m_app.messages, [&] { m_comboLists[i]->refresh(); });
         m_combos[i]->setRowSource(m_comboLists[i], QString::fromLatin1(ComboBoxes[i].listColumn));
         m_combos[i]->setDataSource(&m_customers->recordset(), QString::fromLatin1(ComboBoxes[i].column));
     }

@@ -219,12 +219,11 @@ bool SpreadsheetWriter::run(const std::function<void()>& fill)
     try {
         fill();
     } catch (const std::exception& error) {
-        // What was written before the failure is still the clerk's to see.
+        // A listing cut short is never saved or opened: the clerk would take it for the whole of it.
         qWarning("%s stopped: %s", qUtf8Printable(m_caption), error.what());
         m_failure = refusalDetail(error);
-    }
-    if (!m_failure.isEmpty() && rowCount() == 0)
         return false;
+    }
     try {
         saveAndOpen();
     } catch (const std::exception& error) {
@@ -232,5 +231,5 @@ bool SpreadsheetWriter::run(const std::function<void()>& fill)
         m_failure = QString::fromUtf8(error.what());
         return false;
     }
-    return m_failure.isEmpty();
+    return true;
 }

@@ -72,8 +72,8 @@ public:
     QString saveAndOpen();
 
     // A whole listing run: `fill` writes the cells, then the sheet is saved and opened. A fill that
-    // fails part-way (it throws) still saves and opens the cells it wrote. Returns false where the fill
-    // or the save failed: the listing then shows its own message and stays open.
+    // fails part-way (it throws) saves and opens nothing. Returns false where the fill or the save
+    // failed: the listing then shows its own message, with failure() as its detail, and stays open.
     bool run(const std::function<void()>& fill);
     // Why the last run returned false, in the clerk's words; empty after a run that did not fail.
     QString failure() const { return m_failure; }

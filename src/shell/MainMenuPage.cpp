@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -28,10 +29,24 @@ MainMenuPage::MainMenuPage(AppContext& app, QWidget* parent)
     buildReportTab();
     buildDiagramTab();
     m_tabs->setCurrentIndex(1); // "personnel"
+    addPageKeys();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->addWidget(m_tabs);
+}
+
+// Ctrl+PageDown and Ctrl+PageUp turn to the next and the previous page from wherever the focus is on
+// MAIN, round from the last page to the first.
+void MainMenuPage::addPageKeys()
+{
+    const auto turn = [this](int by) {
+        m_tabs->setCurrentIndex((m_tabs->currentIndex() + by + m_tabs->count()) % m_tabs->count());
+    };
+    auto* next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown), this, [turn] { turn(1); });
+    auto* previous = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), this, [turn] { turn(-1); });
+    for (QShortcut* key : {next, previous})
+        key->setContext(Qt::WidgetWithChildrenShortcut);
 }
 
 QWidget* MainMenuPage::addTab(const QString& title)

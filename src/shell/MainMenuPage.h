@@ -7,8 +7,8 @@ class QTabWidget;
 struct AppContext;
 
 // 主選單 "MAIN": the page of large buttons that open the working forms, on the tabs "operations",
-// "personnel", "report" and "diagram". It opens on "personnel". A button whose form the program does
-// not have yet is shown disabled.
+// "personnel", "report" and "diagram". It opens on "personnel"; Ctrl+PageDown and Ctrl+PageUp turn the
+// pages. A button whose form the program does not have yet is shown disabled.
 class MainMenuPage : public QWidget {
     Q_OBJECT
 public:
@@ -21,6 +21,7 @@ private:
         QString form;
     };
 
+    void addPageKeys();
     QWidget* addTab(const QString& title);
     QPushButton* makeLauncher(QWidget* tab, const Launcher& launcher);
     // The launchers one under the other, as on the personnel and report tabs.

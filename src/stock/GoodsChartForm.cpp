@@ -105,6 +105,13 @@ GoodsChartForm::GoodsChartForm(AppContext& app, QWidget* parent)
     connect(m_year, &UpDown::changed, this, &GoodsChartForm::showYear);
     connect(m_product, &QComboBox::activated, this, &GoodsChartForm::redraw);
     connect(m_month, &QComboBox::activated, this, &GoodsChartForm::redraw);
+    // A product or month typed (completed or not) draws as the clerk leaves it with Enter or Tab, as a
+    // pick does; a box left as it was drawn is not read again.
+    for (QComboBox* typed : {static_cast<QComboBox*>(m_product), m_month})
+        connect(typed->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+            if (shownSelection() != m_drawn)
+                redraw();
+        });
 
     runGuarded(m_app.messages, [this] {
         m_products.setQuery(u"select names from products_data order by code"_s);
@@ -141,11 +148,17 @@ void GoodsChartForm::showYear(int year)
     redraw();
 }
 
+GoodsChartForm::Selection GoodsChartForm::shownSelection() const
+{
+    return {m_product->text(), m_yearText->text(), m_month->currentText()};
+}
+
 void GoodsChartForm::redraw()
 {
     const QString product = m_product->text();
     if (product.isEmpty())
         return;
+    m_drawn = shownSelection();
     m_chart->showRecords(chartRows, chartColumns, movementsOfMonth(product));
 }
 

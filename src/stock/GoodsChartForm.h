@@ -3,6 +3,7 @@
 #include "data/DataSource.h"
 
 #include <QWidget>
+#include <optional>
 
 struct AppContext;
 class CellChart;
@@ -19,6 +20,15 @@ public:
     explicit GoodsChartForm(AppContext& app, QWidget* parent = nullptr);
 
 private:
+    // The product, year and month the boxes show, as a redraw reads them.
+    struct Selection {
+        QString product;
+        QString year;
+        QString month;
+        bool operator==(const Selection&) const = default;
+    };
+
+    Selection shownSelection() const;
     void keepDayLabelsWhole();
     void showYear(int year);
     void redraw();
@@ -31,4 +41,5 @@ private:
     UpDown* m_year;
     QComboBox* m_month;
     CellChart* m_chart;
+    std::optional<Selection> m_drawn; // what the chart last drew; none before the first product
 };

@@ -91,11 +91,7 @@ TEST_F(CashJournalTest, EmptyJournalAddsRowOneOnTheWorkingDayWithTheWordOfItsAmo
     EXPECT_DOUBLE_EQ(stored(u"expense"_s, 1).toDouble(), -5);
     EXPECT_TRUE(tool(8)->isEnabled());
 
-    // An amount left empty is money coming in; so is one changed to 12 by a modify.
-    clickTool(5);
-    EXPECT_EQ(text1(0)->text(), u"2"_s);
-    clickTool(5);
-    EXPECT_EQ(stored(u"in_out"_s, 2).toString(), u"income"_s);
+    // An amount changed to 12 by a modify is money coming in.
     clickTool(1);
     clickTool(7);
     typeInto(2, u"12"_s);
@@ -235,6 +231,49 @@ TEST_F(CashJournalTest, ListOfAllRowsUnlocksChangeAndDeleteButNeverAdd)
     child<QCheckBox>(form, u"Check1"_s)->setChecked(false);
     EXPECT_FALSE(grid->allowUpdate());
     EXPECT_FALSE(grid->allowDelete());
+}
+
+// A row without an amount is never written, through the record or the list: the form asks for the
+// amount first, and the add or the change stays open for it.
+TEST_F(CashJournalTest, ARowIsNotWrittenWithoutItsAmount)
+{
+    addRow(1, QDate(2026, 12, 1), 10, u"income"_s);
+    openJournal();
+    const auto expectAmountAskedFor = [this](const QString& text) {
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().text, text);
+        EXPECT_EQ(messages.last().detail, u"A journal row needs its amount: type it into expense."_s);
+        messages.clear();
+    };
+
+    clickTool(5);
+    QTest::keyClicks(text1(1), u"milk money"_s);
+    clickTool(5);
+    expectAmountAskedFor(u"input Err!!!"_s);
+    EXPECT_EQ(journalRows(), 1);
+    EXPECT_EQ(tool(5)->text(), u"sure_add"_s);
+    typeInto(2, u"30"_s);
+    clickTool(5);
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_DOUBLE_EQ(stored(u"expense"_s, 2).toDouble(), 30);
+
+    clickTool(7);
+    typeInto(2, u" "_s);
+    clickTool(7);
+    expectAmountAskedFor(u"input Err.!!!"_s);
+    EXPECT_EQ(tool(7)->text(), u"sure_modify"_s);
+    clickTool(8);
+    EXPECT_DOUBLE_EQ(stored(u"expense"_s, 2).toDouble(), 30);
+
+    child<QCheckBox>(form, u"Check1"_s)->setChecked(true);
+    auto* grid = child<DataGrid>(form, u"DataGrid2"_s);
+    const QModelIndex cell = grid->model()->index(0, gridRows(u"DataGrid2"_s).fieldIndex(u"expense"_s));
+    grid->setCurrentIndex(cell);
+    ASSERT_TRUE(grid->model()->setData(cell, QString()));
+    EXPECT_FALSE(grid->commitRow());
+    EXPECT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, u"A journal row needs its amount: type it into expense."_s);
+    EXPECT_DOUBLE_EQ(stored(u"expense"_s, 1).toDouble(), 10);
 }
 
 // A save through the unlocked list writes the word of the amount's sign too, so the overview files it right.

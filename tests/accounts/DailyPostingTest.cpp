@@ -247,7 +247,7 @@ TEST_P(DailyPostingTest, APostedRowIsRefusedAsItsChangeBeginsAndACorrectingRowRe
         EXPECT_EQ(messages.count(), ++shown);
         EXPECT_EQ(messages.last().title, u"posted row"_s);
         EXPECT_EQ(messages.last().text, posted);
-        EXPECT_EQ(messages.last().detail, correct);
+        EXPECT_EQ(messages.last().detail, u"Enter a correcting row instead."_s);
         EXPECT_EQ(messages.last().flags, MessageService::Exclamation);
         EXPECT_EQ(child<QToolButton>(form, u"Button7"_s)->text(), u"modify"_s);
         EXPECT_TRUE(amountBox->isReadOnly());
@@ -269,8 +269,8 @@ TEST_P(DailyPostingTest, APostedRowIsRefusedAsItsChangeBeginsAndACorrectingRowRe
     EXPECT_EQ(listed.editMode(), Recordset::EditMode::None);
     grid->selectRow(0);
     grid->deleteSelectedRows();
-    EXPECT_EQ(messages.last().text, posted);
-    EXPECT_EQ(messages.last().detail, correct);
+    EXPECT_EQ(messages.last().text, correct);
+    EXPECT_EQ(messages.last().detail, QString()) << "said once";
     EXPECT_EQ(db->scalar(u"select expense from account_table where serial = 1"_s).toDouble(), 500);
 
     tool(5);

@@ -105,7 +105,9 @@ TEST_P(DailyReportTest, AnAreaOrTableThatGivesNothingToListGivesInputErrAndNoShe
         expectInputErrorOnly(area);
         EXPECT_EQ(child<DataCombo>(form, u"DataCombo1"_s)->count(), 2);
     }
+    // No product, and no row of the day carrying a name of its own.
     db->exec(u"delete from products_data"_s);
+    db->exec(u"delete from order_date where date_d = '2026-12-08'"_s);
     run(u"Option2"_s);
     EXPECT_EQ(messages.count(), 2);
     EXPECT_TRUE(runs->sheets().isEmpty());

@@ -82,6 +82,31 @@ TEST_P(InvoiceListingTest, OpensOnThisMonthAndTheArrowsWriteWholeNumbers)
     EXPECT_EQ(month->text(), u"11"_s);
 }
 
+// Up and Down in the year and month boxes step them, as the arrows beside them do; Tab goes from the
+// options through the boxes to the buttons, each named for a screen reader, and past the arrows.
+TEST_P(InvoiceListingTest, UpAndDownStepTheBoxesAndTabGoesAsTheDialogReads)
+{
+    form = openActive(u"載入發票明細"_s);
+    auto* year = child<QLineEdit>(form, u"text1"_s);
+    auto* month = child<QLineEdit>(form, u"Text2"_s);
+    const struct {
+        QLineEdit* box;
+        Qt::Key key;
+        QString shows;
+    } presses[] = {{month, Qt::Key_Up, u"12"_s}, {month, Qt::Key_Down, u"11"_s}, {month, Qt::Key_Down, u"10"_s},
+                   {year, Qt::Key_Up, u"2027"_s}, {year, Qt::Key_Down, u"2026"_s}};
+    for (const auto& press : presses) {
+        press.box->setFocus();
+        QTest::keyClick(press.box, press.key);
+        EXPECT_EQ(press.box->text(), press.shows) << press.box->objectName().toStdString();
+    }
+
+    QStringList reached;
+    for (const TabStop& stop : tabStops(child<QRadioButton>(form, u"Option1"_s)))
+        reached << stop.objectName + (stop.spokenName.isEmpty() ? u" (unnamed)"_s : QString());
+    EXPECT_EQ(reached, (QStringList{u"Option1"_s, u"text1"_s, u"Text2"_s, u"OKButton"_s, u"CancelButton"_s}));
+}
+
 TEST_P(InvoiceListingTest, EachOptionListsItsCustomersByCodeFromRowFour)
 {
     run(u"Option1"_s);

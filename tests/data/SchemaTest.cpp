@@ -8,6 +8,7 @@
 #include <QSqlRecord>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -189,18 +190,25 @@ TEST_P(SchemaTest, BooksOfVersionFourKeepWhatTheirPostingsTookAndGainTheOrderOfT
     EXPECT_EQ(types, (QStringList{u"weekly"_s, u"daily"_s, u"alternate"_s}));
 }
 
-// A coming day with most of its rows suspended was suspended for everybody; a day with a few suspended
-// rows, and a day gone by, were not marked.
-TEST_P(SchemaTest, BooksOfVersionSixMarkTheirComingHolidays)
+// A coming day whose rows, of several customers, are all suspended was suspended for everybody. A day
+// with a row still delivering (most suspended, or a row written after the holiday), a single customer's
+// own suspend, and a day gone by are not marked, and no row changes.
+TEST_P(SchemaTest, BooksOfVersionSixMarkOnlyTheirCertainComingHolidays)
 {
     Schema::create(*db);
     db->exec(u"DROP TABLE suspended_day"_s);
     db->exec(u"UPDATE schema_version SET version = 6, least_writer = 5"_s);
     const QDate today = QDate::currentDate();
-    const QDate holiday = today.addDays(5), ordinary = today.addDays(6), past = today.addDays(-5);
-    for (const auto& [day, suspended] : {std::pair(holiday, 1), std::pair(holiday, 1), std::pair(holiday, 0),
-                                         std::pair(ordinary, 1), std::pair(ordinary, 0), std::pair(past, 1)})
-        db->exec(u"INSERT INTO order_date (c_code, date_d, names, suspend) VALUES (1, ?, 'milk', ?)"_s, {day, suspended});
+    const QDate holiday = today.addDays(5), mostly = today.addDays(6), ownSuspend = today.addDays(7),
+                past = today.addDays(-5);
+    // day, customer, suspended
+    const QList<std::tuple<QDate, int, int>> rows = {
+        {holiday, 1, 1}, {holiday, 2, 1},    {holiday, 3, 1}, {mostly, 1, 1}, {mostly, 2, 1}, {mostly, 3, 0},
+        {ownSuspend, 1, 1}, {ownSuspend, 1, 1}, {past, 1, 1},  {past, 2, 1},
+    };
+    for (const auto& [day, customer, suspended] : rows)
+        db->exec(u"INSERT INTO order_date (c_code, date_d, names, suspend) VALUES (?, ?, 'milk', ?)"_s,
+                 {customer, day, suspended});
 
     Schema::create(*db);
 
@@ -208,7 +216,7 @@ TEST_P(SchemaTest, BooksOfVersionSixMarkTheirComingHolidays)
     EXPECT_EQ(Schema::leastWriter(*db), 7);
     EXPECT_EQ(count(*db, u"suspended_day"_s), 1);
     EXPECT_EQ(db->scalar(u"SELECT date_d FROM suspended_day"_s).toDate(), holiday);
-    EXPECT_EQ(db->scalar(u"SELECT sum(suspend) FROM order_date"_s).toInt(), 4) << "no row changes";
+    EXPECT_EQ(db->scalar(u"SELECT sum(suspend) FROM order_date"_s).toInt(), 9) << "no row changes";
 }
 
 // The delivery rows' indexes that changed since books were first made stand as in new books after an

@@ -8,6 +8,7 @@
 #include "widgets/DataGrid.h"
 #include "widgets/DataCombo.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -189,6 +190,7 @@ TEST_P(DayRowsOnTheListsTest, WrittenDaysFollowTheTypesAndThePriceFromToday)
     QWidget* deliveries = open(u"設定送法"_s);
     QTest::mouseClick(child<QCheckBox>(deliveries, u"Check1"_s), Qt::LeftButton);
     QTest::mouseClick(child<QPushButton>(deliveries, u"Command1"_s), Qt::LeftButton);
+    messages.answer(6);
     QTest::mouseClick(child<QPushButton>(deliveries, u"確定"_s), Qt::LeftButton);
     EXPECT_EQ(rowsOn(clock.today()), (QStringList{u"1 milk 2 73"_s, u"1 tea 2 40"_s, u"2 milk 1 36.5"_s, u"2 tea 1 20"_s}));
     EXPECT_EQ(rowsOn(yesterday), yesterdays);
@@ -198,7 +200,7 @@ TEST_P(DayRowsOnTheListsTest, WrittenDaysFollowTheTypesAndThePriceFromToday)
     clickTool(toolbar, 7);
     typeOver(child<QLineEdit>(products, u"text1(3)"_s), u"40"_s);
     clickTool(toolbar, 7);
-    ASSERT_EQ(messages.count(), 2) << "the two days' questions only";
+    ASSERT_EQ(messages.count(), 3) << "the two days' questions and the type's only";
     EXPECT_EQ(rowsOn(clock.today().addDays(2)),
               (QStringList{u"1 milk 2 80"_s, u"1 tea 2 40"_s, u"2 milk 1 40"_s, u"2 tea 1 20"_s}));
     EXPECT_EQ(rowsOn(yesterday), yesterdays);
@@ -235,6 +237,40 @@ TEST_P(DayRowsOnTheListsTest, ChangesInTheUnlockedGridsReachTheWrittenDaysAtOnce
     EXPECT_EQ(db->scalar(u"select sum(expense) from order_date where date_d = ? and names = 'tea'"_s, {tomorrow}).toDouble(),
               2 * 20 + 1 * 20);
     EXPECT_EQ(db->scalar(u"select count(*) from order_date where date_d >= ? and names = 'milk'"_s, {clock.today()}).toInt(), 0);
+}
+
+// Tea leaves type M by the keyboard alone: the grid's unlock, the grid's tea line, Shift+Tab to "take out".
+// The coming days of Ash and Birch lose their tea; milk, and yesterday's tea, stay.
+TEST_P(DayRowsOnTheListsTest, AProductTakenOutOfItsTypeByKeyboardLeavesItsComingDays)
+{
+    const QDate yesterday(2026, 12, 7);
+    db->exec(u"insert into products_data (code, names, price) values (2, 'tea', 20)"_s);
+    db->exec(u"insert into send_type (serial, send_type, names) values (2, 'M', 'tea')"_s);
+    DayRows::write(*db, yesterday, clock.today().addDays(2), yesterday);
+    const auto rowsOf = [&](const QString& product, const QString& when) {
+        return db->scalar(u"select count(*) from order_date where names = ? and date_d %1 ?"_s.arg(when),
+                          {product, clock.today()})
+            .toInt();
+    };
+    ASSERT_EQ(rowsOf(u"tea"_s, u">="_s), 6);
+
+    QWidget* form = openActive(u"設定送法"_s);
+    auto* unlock = child<QCheckBox>(form, u"Check2"_s);
+    unlock->setFocus();
+    QTest::keyClick(unlock, Qt::Key_Space);
+    auto* grid = child<DataGrid>(form, u"DataGrid1"_s);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), u"移出"_s);
+    messages.answer(6);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+
+    EXPECT_EQ(messages.last().text, u"take <tea> out of <M> polling type???"_s);
+    EXPECT_EQ(db->scalar(u"select count(*) from send_type where names = 'tea'"_s).toInt(), 0);
+    EXPECT_EQ(rowsOf(u"tea"_s, u">="_s), 0);
+    EXPECT_EQ(rowsOf(u"tea"_s, u"<"_s), 2);
+    EXPECT_EQ(rowsOf(u"milk"_s, u">="_s), 6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DayRowsOnTheListsTest, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),

@@ -182,7 +182,8 @@ TEST_F(DeliveryListTest, PickedAreasPrintAscendingInRouteOrderAndNoneGivesAnEmpt
     EXPECT_TRUE(closed());
 }
 
-TEST_F(DeliveryListTest, AFailureAfterTheFirstLinesKeepsThemAndLeavesTheFormOpen)
+// The lines already written are not a list to deliver by: nothing is saved, and the box says why.
+TEST_F(DeliveryListTest, AFailureAfterTheFirstLinesSavesNothingAndLeavesTheFormOpen)
 {
     openList();
     child<DataCombo>(form, u"DataCombo1"_s)->setText(u"1"_s);
@@ -193,8 +194,9 @@ TEST_F(DeliveryListTest, AFailureAfterTheFirstLinesKeepsThemAndLeavesTheFormOpen
     EXPECT_EQ(messages.last().text, u"Err.!!!"_s);
     EXPECT_EQ(messages.last().flags, 16);
     EXPECT_EQ(messages.last().title, u"Err."_s);
-    ASSERT_EQ(runs->opened().size(), 1);
-    EXPECT_EQ(printed().keys(), (QList<int>{4, 5, 9}));
+    EXPECT_TRUE(messages.last().detail.contains(u"order_data"_s)) << messages.last().detail.toStdString();
+    EXPECT_TRUE(runs->opened().isEmpty());
+    EXPECT_TRUE(runs->sheets().isEmpty());
     EXPECT_FALSE(closed());
 }
 

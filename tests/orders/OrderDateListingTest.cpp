@@ -83,6 +83,25 @@ protected:
     QPointer<QWidget> form;
 };
 
+// Up and Down in the year and month boxes step them; Tab goes from the month through each choice and
+// its list to the buttons, each named for a screen reader, and past the arrows.
+TEST_F(OrderDateListingTest, UpAndDownStepTheBoxesAndTabGoesAsTheDialogReads)
+{
+    form = openActive(u"載入客戶訂的日期"_s);
+    auto* month = child<QLineEdit>(form, u"Text2"_s);
+    month->setFocus();
+    QTest::keyClick(month, Qt::Key_Down);
+    EXPECT_EQ(month->text(), u"11"_s);
+    QTest::keyClick(child<QLineEdit>(form, u"text1"_s), Qt::Key_Up);
+    EXPECT_EQ(child<QLineEdit>(form, u"text1"_s)->text(), u"2027"_s);
+
+    QStringList reached;
+    for (const TabStop& stop : tabStops(child<QLineEdit>(form, u"text1"_s)))
+        reached << stop.objectName + (stop.spokenName.isEmpty() ? u" (unnamed)"_s : QString());
+    EXPECT_EQ(reached, (QStringList{u"text1"_s, u"Text2"_s, u"Option1"_s, u"DataCombo1"_s, u"DataCombo2"_s,
+                                    u"OKButton"_s, u"CancelButton"_s}));
+}
+
 TEST_F(OrderDateListingTest, OpensOnThisMonthForOneCustomer)
 {
     form = open(u"載入客戶訂的日期"_s);

@@ -1,5 +1,6 @@
 #include "FormTest.h"
 
+#include "data/CustomerDelete.h"
 #include "data/DataSource.h"
 #include "data/Database.h"
 #include "data/DayRows.h"
@@ -174,6 +175,42 @@ TEST_F(OrderFormTest, AnAddThatCannotBeSavedStaysInProgressAndCancelWritesNothin
     EXPECT_EQ(db->scalar(u"select count(*) from order_data"_s).toInt(), 4);
     EXPECT_EQ(shownOrder(), orders[1]);
     EXPECT_TRUE(tool(8)->isEnabled()) << "cancel leaves itself on";
+}
+
+// A code that names no customer is said as the clerk leaves the box, once, in an add or a modify, and
+// not while the form only shows orders; typing over the code an add suggests replaces it.
+TEST_F(OrderFormTest, AMissingCustomerIsSaidOnLeavingTheBox)
+{
+    openOrders(0);
+    activate(form);
+    clickTool(5);
+    ASSERT_EQ(field(1)->text(), u"0"_s);
+    ASSERT_EQ(QApplication::focusWidget(), field(1));
+    QTest::keyClicks(field(1), u"99"_s);
+    EXPECT_EQ(field(1)->text(), u"99"_s);
+    QTest::keyClick(field(1), Qt::Key_Tab);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text, u"No customer has the code 99."_s);
+    EXPECT_EQ(messages.last().flags, MessageService::Exclamation);
+    field(1)->setFocus();
+    QTest::keyClick(field(1), Qt::Key_Tab);
+    EXPECT_EQ(messages.count(), 1) << "a code already said is not said again";
+    retype(field(1), u"7"_s);
+    QTest::keyClick(field(1), Qt::Key_Tab);
+    EXPECT_EQ(messages.count(), 1) << "Cedar is a customer";
+    clickTool(8);
+
+    clickTool(7);
+    field(1)->setFocus();
+    retype(field(1), u"12"_s);
+    QTest::keyClick(field(1), Qt::Key_Tab);
+    ASSERT_EQ(messages.count(), 2);
+    EXPECT_EQ(messages.last().text, u"No customer has the code 12."_s);
+    clickTool(7);
+    EXPECT_EQ(messages.last().text, u"input Err!!!"_s);
+    EXPECT_EQ(messages.last().detail, u"No customer has the code 12: the order is not saved"_s);
+    clickTool(8);
+    EXPECT_EQ(messages.count(), 3);
 }
 
 TEST_F(OrderFormTest, AModifySavesTheComboTextsAndCancelPutsThemBack)
@@ -420,21 +457,31 @@ TEST_F(OrderFormTest, IdleChangesAreWrittenByTheFlagUpdateAndClose)
     EXPECT_EQ(stored(u"bottle_m"_s, order).toDouble(), 7) << "as the update wrote it";
 }
 
-// A customer deleted while the form still shows his order: neither a modify nor a change made while
-// idle saves it, and the reason names the customer.
-TEST_F(OrderFormTest, AnOrderWhoseCustomerIsGoneIsNotSaved)
+// A customer deleted while the form still shows his order, as his delete goes (his orders with him):
+// neither a modify nor a change made while idle saves it, and the reason names the customer.
+class OrderCustomerGoneTest : public OrderFormTest, public ::testing::WithParamInterface<Backend> {
+protected:
+    OrderCustomerGoneTest() { backend = GetParam(); }
+};
+
+TEST_P(OrderCustomerGoneTest, AnOrderWhoseCustomerIsGoneIsNotSaved)
 {
     db->exec(u"update order_data set grounp = 1 where o_code = ?"_s, {orders[1]}); // its bottle cash is open
     openOrders(5);
     ASSERT_EQ(shownOrder(), orders[1]);
-    db->exec(u"delete from customer_data where c_code = 5"_s);
+    {
+        Transaction transaction(*db);
+        db->exec(u"delete from customer_data where c_code = 5"_s);
+        CustomerDelete::followDeleted(*db, 5, clock.today());
+        transaction.commit();
+    }
 
     clickTool(7);
     retype(field(5), u"4"_s);
     clickTool(7);
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, u"input Err!!!"_s);
-    EXPECT_TRUE(messages.last().detail.contains(u"No customer has the code 5"_s)) << messages.last().detail.toStdString();
+    EXPECT_EQ(messages.last().detail, u"No customer has the code 5: the order is not saved"_s);
     EXPECT_EQ(tool(7)->text(), u"sure_modify"_s) << "the modify stays in progress";
     clickTool(8);
     messages.clear();
@@ -444,10 +491,12 @@ TEST_F(OrderFormTest, AnOrderWhoseCustomerIsGoneIsNotSaved)
     retype(bottleCash, u"7"_s);
     clickTool(9);
     ASSERT_EQ(messages.count(), 1);
-    EXPECT_TRUE(messages.last().detail.contains(u"No customer has the code 5"_s));
-    EXPECT_EQ(stored(u"amount"_s, orders[1]).toDouble(), 0);
-    EXPECT_EQ(stored(u"bottle_m"_s, orders[1]).toDouble(), 0);
+    EXPECT_EQ(messages.last().detail, u"No customer has the code 5: the order is not saved"_s);
+    EXPECT_EQ(db->scalar(u"select count(*) from order_data where c_code = 5"_s).toInt(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, OrderCustomerGoneTest, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
+                         [](const auto& info) { return backendName(info.param); });
 
 // Every save and delete of an order brings its customer's written days up to date in its own
 // transaction; a day before today stays as it happened.

@@ -72,6 +72,10 @@ TEST_F(SubscriptionTypesTest, OpensOnTheFirstTypeAndPaintsExactlyItsDaysOfTheMon
     EXPECT_EQ(child<QLabel>(form, u"現在月份"_s)->text(), u"2"_s);
     EXPECT_EQ(redDays(), QList<int>{28}) << "29 to 31 stay white in February";
 
+    QTest::keyClick(child<QLineEdit>(form, u"Text3"_s), Qt::Key_Up);
+    EXPECT_EQ(child<QLabel>(form, u"現在月份"_s)->text(), u"3"_s) << "Up in the month box steps the month";
+    EXPECT_TRUE(redDays().isEmpty());
+
     child<QLineEdit>(form, u"Text3"_s)->setText(u"13"_s);
     child<UpDown>(form, u"UpDown1"_s)->setValue(2025);
     EXPECT_TRUE(redDays().isEmpty()) << "no month 13: an empty month, no message";
@@ -118,6 +122,47 @@ TEST_F(SubscriptionTypesTest, DayDeleteAsksAndRemovesTheDay)
     clickDay(QDate(2026, 12, 7));
     EXPECT_EQ(days(u"daily"_s), 2);
     EXPECT_EQ(redDays(), QList<int>{20});
+}
+
+// The arrow keys move the highlight; the calendar, the day's question and the type delete act on the
+// highlighted type.
+TEST_F(SubscriptionTypesTest, TheHighlightedTypeIsTheOneTheCalendarAndTheDeleteActOn)
+{
+    QTest::keyClick(child<QListWidget>(form, u"List1"_s), Qt::Key_Down);
+    EXPECT_EQ(child<QLineEdit>(form, u"text1"_s)->text(), u"weekly"_s);
+    EXPECT_EQ(child<QLineEdit>(form, u"Text9"_s)->text(), u"weekly"_s);
+    EXPECT_EQ(child<QLineEdit>(form, u"Text10"_s)->text(), u"2026/9/30"_s);
+    EXPECT_TRUE(redDays().isEmpty());
+
+    click(u"Check1"_s);
+    clickDay(QDate(2026, 12, 15));
+    EXPECT_EQ(days(u"weekly"_s), 3);
+    EXPECT_EQ(days(u"daily"_s), 3);
+    EXPECT_EQ(redDays(), QList<int>{15});
+    child<QRadioButton>(form, u"Option2"_s)->setChecked(true);
+    messages.answer(7);
+    clickDay(QDate(2026, 12, 15));
+    expectBox(u"delete the data2026/12/15data???"_s, 52, u"del"_s);
+    EXPECT_EQ(messages.last().detail, u"2026/12/15 goes out of weekly: its customers get no delivery that day."_s);
+
+    messages.answer(6);
+    click(u"刪除"_s);
+    expectBox(u"delete<weekly> subscribe_type???"_s, 52, u"del"_s);
+    EXPECT_EQ(days(u"weekly"_s), 0);
+    EXPECT_EQ(days(u"daily"_s), 3);
+    EXPECT_EQ(child<QLineEdit>(form, u"text1"_s)->text(), u"daily"_s);
+}
+
+TEST_F(SubscriptionTypesTest, TabGoesInReadingOrderAndEveryStopHasAName)
+{
+    activate(form->window());
+    QStringList order;
+    for (const TabStop& stop : tabStops(child<QListWidget>(form, u"List1"_s))) {
+        order << stop.objectName;
+        EXPECT_FALSE(stop.spokenName.isEmpty()) << stop.objectName.toStdString();
+    }
+    EXPECT_EQ(order, (QStringList{u"List1"_s, u"text1"_s, u"Text2"_s, u"Text3"_s, u"DataGrid1"_s, u"Text9"_s, u"Text10"_s, u"Text11"_s, u"Command1"_s, u"Option1"_s,
+                                  u"Check1"_s, u"MonthView1"_s, u"新增"_s, u"刪除"_s, u"全灠"_s, u"離開"_s}));
 }
 
 TEST_F(SubscriptionTypesTest, TypesAreAddedByTheirExactNameAndDeletedWithEveryDay)

@@ -7,6 +7,7 @@
 #include "sheets/SpreadsheetWriter.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProgressDialog>
@@ -136,7 +137,7 @@ TEST_F(SpreadsheetWriterTest, AFolderThatCannotBeMadeStopsTheSaveAndOpensNothing
     EXPECT_TRUE(runs->opened().isEmpty());
 }
 
-TEST_F(SpreadsheetWriterTest, ARunThatFailsPartWayStillSavesAndOpensWhatItWrote)
+TEST_F(SpreadsheetWriterTest, ARunThatFailsPartWaySavesAndOpensNothing)
 {
     const auto failing = [](SpreadsheetWriter& sheet, bool writeFirst) {
         return sheet.run([&] {
@@ -147,16 +148,16 @@ TEST_F(SpreadsheetWriterTest, ARunThatFailsPartWayStillSavesAndOpensWhatItWrote)
     };
     SpreadsheetWriter partial(*app, u"goods address"_s);
     EXPECT_FALSE(failing(partial, true));
-    ASSERT_EQ(runs->opened().size(), 1);
-    EXPECT_EQ(runs->sheets().last().cell(4, 1), QVariant(u"first line"_s));
+    EXPECT_EQ(partial.failure(), u"refused"_s);
 
     SpreadsheetWriter nothing(*app, u"goods address"_s);
     EXPECT_FALSE(failing(nothing, false));
-    EXPECT_EQ(runs->opened().size(), 1);
+    EXPECT_TRUE(runs->opened().isEmpty());
+    EXPECT_TRUE(QDir(runs->folder()).isEmpty());
 
     SpreadsheetWriter empty(*app, u"goods address"_s);
     EXPECT_TRUE(empty.run([] {}));
-    EXPECT_EQ(runs->opened().size(), 2);
+    EXPECT_EQ(runs->opened().size(), 1);
 }
 
 TEST_F(SpreadsheetWriterTest, RowsEndAtTheSheetsLastRow)

@@ -110,6 +110,25 @@ TEST_F(FrameTest, CtrlAInATextBoxOpensMain)
     EXPECT_EQ(current()->widget(), menuPage);
 }
 
+// From a launcher of MAIN, Ctrl+PageDown and Ctrl+PageUp turn the pages, round past the last and the first.
+TEST_F(FrameTest, CtrlPageDownAndUpTurnMainsPages)
+{
+    QWidget* page = open(u"主選單"_s);
+    activate(frame());
+    auto* tabs = child<QTabWidget>(page, u"SSTab1"_s);
+    const struct {
+        Qt::Key key;
+        int page;
+    } presses[] = {{Qt::Key_PageDown, 2}, {Qt::Key_PageDown, 3}, {Qt::Key_PageDown, 0},
+                   {Qt::Key_PageUp, 3}, {Qt::Key_PageUp, 2}};
+    for (const auto& press : presses) {
+        QWidget* focused = tabs->currentWidget()->findChild<QPushButton*>();
+        focused->setFocus();
+        QTest::keyClick(focused, press.key, Qt::ControlModifier);
+        EXPECT_EQ(tabs->currentIndex(), press.page);
+    }
+}
+
 // On a 1024x768 screen the frame, its border and title bar included, stays on the screen, and the lists
 // that are windows of their own open over its workspace. The test runs itself again on such a screen.
 TEST_F(FrameTest, OnA1024By768ScreenTheFrameFitsAndListsOpenOverItsWorkspace)

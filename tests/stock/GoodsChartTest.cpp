@@ -5,6 +5,7 @@
 #include "widgets/DataCombo.h"
 #include "widgets/UpDown.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -137,6 +138,39 @@ TEST_P(GoodsChartTest, ShowsEachDaysMovementsOnItsDay)
     expected = zeros();
     expected[3] = {7, 7};
     EXPECT_EQ(shown(), expected);
+    EXPECT_EQ(messages.count(), 0);
+}
+
+// A product typed whole, or begun and completed, draws as the clerk leaves the box by Enter or Tab, as
+// a pick does, also where the list already stood on that product; a month typed the same way too.
+TEST_P(GoodsChartTest, ATypedProductIsDrawnOnEnterOrTab)
+{
+    movement(1, QDate(2026, 12, 4), 7, 5);
+    movement(1, QDate(2026, 11, 6), 9, 1);
+    activate(form);
+    const auto typeAndLeave = [](QComboBox* combo, const QString& text, Qt::Key leaving) {
+        combo->setFocus();
+        combo->lineEdit()->selectAll();
+        QTest::keyClicks(combo->lineEdit(), text);
+        QTest::keyClick(QApplication::focusWidget(), leaving);
+    };
+    const struct {
+        QString typed;
+        Qt::Key leaving;
+    } entries[] = {{u"fresh milk"_s, Qt::Key_Return}, {u"fre"_s, Qt::Key_Return}, {u"fresh"_s, Qt::Key_Tab}};
+    for (const auto& entry : entries) {
+        SCOPED_TRACE(entry.typed.toStdString());
+        pick(product, u"soy milk"_s);
+        ASSERT_EQ(shown(), zeros());
+        product->setCurrentIndex(0); // the list stands on the product, as it does on opening
+        typeAndLeave(product, entry.typed, entry.leaving);
+        EXPECT_EQ(product->text(), u"fresh milk"_s);
+        EXPECT_EQ(shown()[3], (std::pair<double, double>{7, 5}));
+    }
+
+    month->setCurrentIndex(month->findText(u"11"_s));
+    typeAndLeave(month, u"11"_s, Qt::Key_Tab);
+    EXPECT_EQ(shown()[5], (std::pair<double, double>{9, 1}));
     EXPECT_EQ(messages.count(), 0);
 }
 

@@ -4,6 +4,9 @@
 #include "records/RecordToolbar.h"
 #include "shell/DeleteWindows.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -50,6 +53,29 @@ void FormTest::activate(QWidget* window)
 void FormTest::clickTool(RecordToolbar* toolbar, int index)
 {
     QTest::mouseClick(toolbar->widgetForAction(toolbar->button(index)), Qt::LeftButton);
+}
+
+QList<FormTest::TabStop> FormTest::tabStops(QWidget* first)
+{
+    const auto stopOf = [](QWidget* widget) {
+        for (QWidget* owner = widget->parentWidget();
+             owner && (owner->focusProxy() == widget || qobject_cast<QComboBox*>(owner)); owner = widget->parentWidget())
+            widget = owner;
+        QString spoken = widget->accessibleName();
+        if (auto* button = qobject_cast<QAbstractButton*>(widget); button && spoken.isEmpty())
+            spoken = button->text();
+        return TabStop{widget->objectName(), spoken};
+    };
+    first->setFocus(Qt::TabFocusReason);
+    QList<TabStop> stops{stopOf(first)};
+    for (int step = 0; step < 100; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        if (!now || now == first || now->parentWidget() == first)
+            break;
+        stops << stopOf(now);
+    }
+    return stops;
 }
 
 void FormTest::typeOver(QLineEdit* box, const QString& text)

@@ -29,6 +29,15 @@ protected:
 
     // Clicks button `index` (1-based) of a record form's toolbar, as the clerk does.
     static void clickTool(RecordToolbar* toolbar, int index);
+    // The controls Tab reaches from `first` (which gets the focus) round to it again, each that the clerk
+    // or a screen reader meets by a name: its accessible name, or else a button's caption. A control
+    // inside a combo box, or one that takes the focus for another (a calendar's days), counts as that one.
+    struct TabStop {
+        QString objectName;
+        QString spokenName;
+    };
+    static QList<TabStop> tabStops(QWidget* first);
+
     // Types `text` over the whole text of a box.
     static void typeOver(QLineEdit* box, const QString& text);
 

@@ -8,8 +8,8 @@ class QLineEdit;
 class QWidget;
 class UpDown;
 
-// The year and month boxes of a payroll window: a year box with its spinner `UpDown1` and a month box
-// with `UpDown2` (1 to 12). Each spinner writes its value into its box; what the clerk types into a box
+// The year and month boxes of a window that takes a month: a year box with its spinner `UpDown1` and a
+// month box with `UpDown2` (1 to 12). Each spinner writes its value into its box; what the clerk types into a box
 // never moves its spinner, and the window reads the boxes. Up and Down in a box step its spinner, so the
 // boxes are the keyboard's way to the year and the month and the spinners are left out of the Tab order.
 class YearMonthBoxes {

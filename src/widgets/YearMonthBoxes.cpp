@@ -1,4 +1,4 @@
-#include "payroll/YearMonthBoxes.h"
+#include "widgets/YearMonthBoxes.h"
 
 #include "data/TextRules.h"
 #include "widgets/NamedControls.h"
