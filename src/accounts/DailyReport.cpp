@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/Decimal.h"
 #include "data/DeliveredRows.h"
+#include "data/ProductNames.h"
 #include "sheets/SpreadsheetWriter.h"
 
 #include <QSqlQuery>
@@ -28,6 +29,37 @@ const QString sumsStatement =
       " from order_date, customer_data"
       " where order_date.c_code = customer_data.c_code and order_date.date_d = ?"_s;
 const QString sumsGrouping = u" group by order_date.milk_area, names, bottle_type"_s;
+
+// The day's product blocks, as the day showed them: each product by code, today's and those deleted
+// since, under the names the day's rows carry for it, or today's product under its own name where they
+// carry none; last, by name, the names whose product the books do not know.
+QStringList productBlocks(Database& db, const QDate& day)
+{
+    const QHash<QString, qint32> owners = ProductNames::ownerCodes(db);
+    std::map<qint32, QStringList> namesByCode;
+    QStringList ownerless;
+    QSqlQuery carried = db.exec(u"select distinct order_date.names from order_date, customer_data"
+                                " where order_date.c_code = customer_data.c_code and order_date.date_d = ?"
+                                " order by order_date.names"_s,
+                                {day});
+    while (db.nextRow(carried)) {
+        const QString name = carried.value(0).toString();
+        if (const auto owner = owners.constFind(name); owner != owners.cend())
+            namesByCode[*owner] << name;
+        else
+            ownerless << name;
+    }
+    QSqlQuery products = db.exec(u"select code, names from products_data order by code"_s);
+    while (db.nextRow(products)) {
+        QStringList& names = namesByCode[qint32(products.value(0).toLongLong())];
+        if (names.isEmpty())
+            names << products.value(1).toString();
+    }
+    QStringList blocks;
+    for (const auto& [code, names] : namesByCode)
+        blocks << names;
+    return blocks << ownerless;
+}
 
 QStringList column(Database& db, const QString& statement)
 {
@@ -55,7 +87,7 @@ DailyReport::DailyReport(Database& db, const QDate& day, std::optional<int> area
             m_deliveryEmployee.insert(employeeArea, employees.value(1).toString());
     }
 
-    m_products = column(db, u"select names from products_data order by code"_s);
+    m_products = productBlocks(db, day);
     m_bottleTypes = column(db, u"select bottle_type from bottle_type order by bottle_type"_s);
 
     QVariantList values{day};
@@ -65,19 +97,11 @@ DailyReport::DailyReport(Database& db, const QDate& day, std::optional<int> area
         values << *area;
     }
     QSqlQuery sums = db.exec(statement + sumsGrouping, values);
-    QStringList namesNoProductCarries;
     while (db.nextRow(sums)) {
-        const QString product = sums.value(1).toString();
-        Sums& counted = m_sums[{sums.value(0).toInt(), product, sums.value(2).toString()}];
+        Sums& counted = m_sums[{sums.value(0).toInt(), sums.value(1).toString(), sums.value(2).toString()}];
         for (int i = 0; i < int(counted.size()); ++i)
             counted[i] = sums.value(3 + i);
-        if (!m_products.contains(product) && !namesNoProductCarries.contains(product))
-            namesNoProductCarries << product;
     }
-    // A day's rows keep the names they were delivered under: a product renamed or deleted since still has
-    // its block under the old name, after today's products.
-    namesNoProductCarries.sort();
-    m_products << namesNoProductCarries;
 }
 
 void DailyReport::write(SpreadsheetWriter& sheet) const

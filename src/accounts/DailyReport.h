@@ -16,8 +16,9 @@ class SpreadsheetWriter;
 // The bottle counts of one delivery day by milk area, product and bottle type, as the daily report's
 // sheet lays them out: a block per area, within it a block per product, within that a row per bottle
 // type, with the day's subscribed, added, subtracted, refunded and suspended bottles and the net. Each
-// row counts what it delivers, never below nothing (DeliveredRows). The products are today's, by code,
-// then the names the day's rows carry that no product has now, by name.
+// row counts what it delivers, never below nothing (DeliveredRows). The products are those of the day,
+// under the names its rows carry, so a day printed after a product's rename or delete shows what it
+// showed that day.
 class DailyReport {
 public:
     // Reads the day's counts of one area, or of every area by number when `area` is empty.

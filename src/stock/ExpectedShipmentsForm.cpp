@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 #include "data/DeliveredRows.h"
+#include "data/ProductNames.h"
 #include "records/RunGuarded.h"
 #include "stock/TitleLabel.h"
 #include "widgets/DataGrid.h"
@@ -58,21 +59,22 @@ ExpectedShipmentsForm::ExpectedShipmentsForm(AppContext& app, QWidget* parent)
     list(Order::ByCode);
 }
 
-// A line per name the range's delivered rows carry, so a day keeps the names it was delivered under; the
-// code and safety stock are those of the product that has the name now, empty where none has. A name
-// without a counted row in the range has no line. Names no product has come after the products, and
-// ties of the total go by code and name, so the order is the same on both databases.
+// A line per name the range's delivered rows carry, so a day keeps the names it was delivered under,
+// with the code of the product the name belongs to and that product's safety stock where it is still
+// kept; a product renamed since keeps its code. A name without a counted row in the range has no line.
+// Names whose product the books do not know come last, and ties of the total go by code and name, so
+// the order is the same on both databases.
 void ExpectedShipmentsForm::list(Order order)
 {
-    const QString byCode = u"case when products_data.code is null then 1 else 0 end, products_data.code, order_date.names"_s;
+    const QString byCode = u"case when owner.code is null then 1 else 0 end, owner.code, order_date.names"_s;
     const QString sql =
-        u"select products_data.code, order_date.names, products_data.store, sum("_s
+        u"select owner.code, order_date.names, products_data.store, sum("_s
         + DeliveredRows::shippedBottles(u"order_date"_s)
-        + u") as 預計出貨總瓶數 "
-          "from order_date left join products_data on products_data.names = order_date.names "
+        + u") as 預計出貨總瓶數 from order_date left join ("_s + ProductNames::owners()
+        + u") owner on owner.names = order_date.names left join products_data on products_data.code = owner.code "
           "where order_date.date_d >= ? and order_date.date_d <= ? and "_s
         + DeliveredRows::condition(u"order_date"_s)
-        + u" group by products_data.code, order_date.names, products_data.store order by "_s
+        + u" group by owner.code, order_date.names, products_data.store order by "_s
         + (order == Order::ByCode ? byCode : u"預計出貨總瓶數, "_s + byCode);
     runGuarded(m_app.messages, [&] { AdodcQuery(m_rows, sql, {m_from->date(), m_to->date()}); });
 }

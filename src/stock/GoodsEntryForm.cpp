@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 #include "data/DeliveredRows.h"
+#include "data/ProductNames.h"
 #include "data/DataError.h"
 #include "data/Database.h"
 #include "data/Decimal.h"
@@ -238,15 +239,17 @@ void GoodsEntryForm::showProduct()
 }
 
 // The shipments proposed for the product and day: its delivered rows, as the expected shipments count
-// them, so the stock drops by no bottle of a refunded or suspended delivery.
+// them, so the stock drops by no bottle of a refunded or suspended delivery. A day before the product's
+// rename counts its rows under the name they carry.
 void GoodsEntryForm::showDayTotal()
 {
     static const QString statement =
-        u"select sum("_s + DeliveredRows::shippedBottles()
-        + u") as 總瓶數 from order_date where names = ? and date_d = ? and "_s + DeliveredRows::condition();
+        u"select sum("_s + DeliveredRows::shippedBottles() + u") as 總瓶數 from order_date where date_d = ? and "_s
+        + DeliveredRows::condition() + u" and names in (select names from ("_s + ProductNames::owners()
+        + u") owner where owner.code = ?)"_s;
     QVariant total;
     runGuarded(m_app.messages, [&] {
-        total = m_app.db.scalar(statement, {m_products.recordset().value(u"names"_s), m_date->date()});
+        total = m_app.db.scalar(statement, {m_date->date(), m_products.recordset().value(u"code"_s)});
     });
     const std::optional<Decimal> dayTotal = Decimal::tryFromDouble(total.toDouble());
     m_figures->setDayTotal(total.isNull() || !dayTotal ? QString() : dayTotal->toString());

@@ -24,3 +24,11 @@ void ChoiceCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index
         combo->insertItem(0, value);
     combo->setCurrentText(value);
 }
+
+void ChoiceCellDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                              const QModelIndex&) const
+{
+    QRect cell = option.rect;
+    cell.setWidth(qMax(cell.width(), editor->sizeHint().width()));
+    editor->setGeometry(cell);
+}

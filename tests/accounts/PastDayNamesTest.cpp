@@ -5,6 +5,7 @@
 #include "widgets/DataGrid.h"
 
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -13,8 +14,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The daily report and the expected shipments of 2026/12/4, printed that day and again on 12/31, after
-// milk became "fresh milk" and juice was deleted. Area 1 (Oak delivers), glass bottles; tea had no rows.
+// The daily report, the expected shipments and the goods entry's shipments of 2026/12/4, shown that day
+// and again on 12/31, after milk became "fresh milk" and juice was deleted, the books as a rename and a
+// delete leave them: the rates keep the old names. Area 1 (Oak delivers), glass bottles; tea had no rows.
 //   milk:  A 2, B 1                         -> subscribed 3, net 3; ships 3
 //   juice: A 2 and 1 added, B 1 refunded    -> subscribed 3, added 1, refunded 1, net 3; ships 3
 class PastDayNamesTest : public ReportTest, public ::testing::WithParamInterface<Backend> {
@@ -31,6 +33,7 @@ protected:
         db->exec(u"insert into employees_data (e_code, name, milk_area) values (1, 'Oak', 1)"_s);
         db->exec(u"insert into customer_data (c_code, name) values (1, 'A'), (2, 'B')"_s);
         db->exec(u"insert into products_data (code, names, store) values (1, 'milk', 10), (2, 'juice', 5), (3, 'tea', 8)"_s);
+        db->exec(u"insert into complete (names, code) values ('milk', 1), ('juice', 2), ('tea', 3)"_s);
         // customer, product, subscribed, added, refunded
         for (const QVariantList& row : QList<QVariantList>{{1, u"milk"_s, 2, 0, 0},
                                                            {2, u"milk"_s, 1, 0, 0},
@@ -42,20 +45,30 @@ protected:
         clock.set(day);
     }
 
-    // The report's lines of the day, columns 3 to 10, each under the product name of its block.
-    QMap<QString, QVariantList> reportLines()
+    // The report's filled rows of the day, columns 1 to 10.
+    QList<QVariantList> report()
     {
         form = open(u"載入日計報表"_s);
         child<QDateEdit>(form, u"DTPicker1"_s)->setDate(day);
         QTest::mouseClick(child<QRadioButton>(form, u"Option2"_s), Qt::LeftButton);
         QTest::mouseClick(child<QPushButton>(form, u"OKButton"_s), Qt::LeftButton);
-        QMap<QString, QVariantList> lines;
+        QList<QVariantList> rows;
         if (runs->sheets().isEmpty())
-            return lines;
+            return rows;
         const SheetRuns::Sheet& sheet = runs->sheets().last();
         for (int row : sheet.filledRows())
-            lines.insert(sheet.cell(row, 3).toString(), sheet.row(row, 10).mid(3));
-        return lines;
+            rows << sheet.row(row, 10);
+        return rows;
+    }
+
+    // The goods entry's "todat exit" of product 1 on the day.
+    QString dayShipmentsOfFirstProduct()
+    {
+        QWidget* entry = open(u"進貨表單"_s);
+        child<QDateEdit>(entry, u"DTPicker2"_s)->setDate(day);
+        Recordset& products = child<DataGrid>(entry, u"DataGrid1"_s)->dataSource()->recordset();
+        products.moveFirst();
+        return child<QLineEdit>(entry, u"text1(8)"_s)->text();
     }
 
     // The shipments of the day: code, name, safety stock and bottles of each line.
@@ -82,31 +95,30 @@ protected:
     const QDate day{2026, 12, 4};
 };
 
-TEST_P(PastDayNamesTest, ADaysReportAndShipmentsKeepTheNamesItWasDeliveredUnder)
+TEST_P(PastDayNamesTest, ADaysReportAndShipmentsAreWhatTheyWereThatDayAfterARenameAndADelete)
 {
     const QVariant e;
-    const QMap<QString, QVariantList> printedThatDay = reportLines();
-    ASSERT_EQ(printedThatDay.value(u"milk"_s), (QVariantList{u"glass"_s, 3.0, 0.0, 0.0, e, e, 3.0}));
-    ASSERT_EQ(printedThatDay.value(u"juice"_s), (QVariantList{u"glass"_s, 3.0, 1.0, 0.0, 1.0, e, 3.0}));
-    ASSERT_EQ(printedThatDay.value(u"tea"_s), (QVariantList{u"glass"_s, e, e, e, e, e, 0.0}));
-    ASSERT_EQ(shipments(), (QStringList{u"1|milk|10|3"_s, u"2|juice|5|3"_s}));
+    const QList<QVariantList> printedThatDay = report();
+    ASSERT_EQ(printedThatDay, (QList<QVariantList>{{1, u"Oak"_s, u"milk"_s, u"glass"_s, 3.0, 0.0, 0.0, e, e, 3.0},
+                                                   {e, e, u"juice"_s, u"glass"_s, 3.0, 1.0, 0.0, 1.0, e, 3.0},
+                                                   {e, e, u"tea"_s, u"glass"_s, e, e, e, e, e, 0.0}}));
+    const QStringList shippedThatDay{u"1|milk|10|3"_s, u"2|juice|5|3"_s};
+    ASSERT_EQ(shipments(), shippedThatDay);
+    ASSERT_EQ(dayShipmentsOfFirstProduct(), u"3"_s);
 
     clock.set(QDate(2026, 12, 31));
     db->exec(u"update products_data set names = 'fresh milk' where code = 1"_s);
+    db->exec(u"insert into complete (names, code) values ('fresh milk', 1)"_s);
     db->exec(u"delete from products_data where code = 2"_s);
 
-    const QMap<QString, QVariantList> printedLater = reportLines();
-    ASSERT_EQ(messages.count(), 0);
-    for (const QString& product : {u"milk"_s, u"juice"_s, u"tea"_s})
-        EXPECT_EQ(printedLater.value(product), printedThatDay.value(product)) << product.toStdString();
-    EXPECT_EQ(printedLater.value(u"fresh milk"_s), (QVariantList{u"glass"_s, e, e, e, e, e, 0.0}))
-        << "today's products keep their blocks";
-    // The names no product has now come last, so no block of that day moves among today's products.
-    EXPECT_EQ(runs->sheets().last().cell(6, 3), u"juice"_s);
-    EXPECT_EQ(runs->sheets().last().cell(7, 3), u"milk"_s);
+    EXPECT_EQ(report(), printedThatDay);
+    EXPECT_EQ(shipments(), (QStringList{u"1|milk|10|3"_s, u"2|juice||3"_s})) << "juice has no safety stock now";
+    EXPECT_EQ(dayShipmentsOfFirstProduct(), u"3"_s) << "fresh milk's rows of that day are milk's";
 
-    EXPECT_EQ(shipments(), (QStringList{u"|juice||3"_s, u"|milk||3"_s}))
-        << "the bottles of that day under its names; no product has them now";
+    // Books whose rates lost the old name: its bottles still show, under it, after the known products.
+    db->exec(u"delete from complete where names = 'milk'"_s);
+    EXPECT_EQ(shipments(), (QStringList{u"2|juice||3"_s, u"|milk||3"_s}));
+    EXPECT_EQ(messages.count(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PastDayNamesTest, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),

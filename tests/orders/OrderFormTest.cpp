@@ -1,5 +1,6 @@
 #include "FormTest.h"
 
+#include "data/CustomerDelete.h"
 #include "data/DataSource.h"
 #include "data/Database.h"
 #include "data/DayRows.h"
@@ -456,21 +457,31 @@ TEST_F(OrderFormTest, IdleChangesAreWrittenByTheFlagUpdateAndClose)
     EXPECT_EQ(stored(u"bottle_m"_s, order).toDouble(), 7) << "as the update wrote it";
 }
 
-// A customer deleted while the form still shows his order: neither a modify nor a change made while
-// idle saves it, and the reason names the customer.
-TEST_F(OrderFormTest, AnOrderWhoseCustomerIsGoneIsNotSaved)
+// A customer deleted while the form still shows his order, as his delete goes (his orders with him):
+// neither a modify nor a change made while idle saves it, and the reason names the customer.
+class OrderCustomerGoneTest : public OrderFormTest, public ::testing::WithParamInterface<Backend> {
+protected:
+    OrderCustomerGoneTest() { backend = GetParam(); }
+};
+
+TEST_P(OrderCustomerGoneTest, AnOrderWhoseCustomerIsGoneIsNotSaved)
 {
     db->exec(u"update order_data set grounp = 1 where o_code = ?"_s, {orders[1]}); // its bottle cash is open
     openOrders(5);
     ASSERT_EQ(shownOrder(), orders[1]);
-    db->exec(u"delete from customer_data where c_code = 5"_s);
+    {
+        Transaction transaction(*db);
+        db->exec(u"delete from customer_data where c_code = 5"_s);
+        CustomerDelete::followDeleted(*db, 5, clock.today());
+        transaction.commit();
+    }
 
     clickTool(7);
     retype(field(5), u"4"_s);
     clickTool(7);
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().text, u"input Err!!!"_s);
-    EXPECT_TRUE(messages.last().detail.contains(u"No customer has the code 5"_s)) << messages.last().detail.toStdString();
+    EXPECT_EQ(messages.last().detail, u"No customer has the code 5: the order is not saved"_s);
     EXPECT_EQ(tool(7)->text(), u"sure_modify"_s) << "the modify stays in progress";
     clickTool(8);
     messages.clear();
@@ -480,10 +491,12 @@ TEST_F(OrderFormTest, AnOrderWhoseCustomerIsGoneIsNotSaved)
     retype(bottleCash, u"7"_s);
     clickTool(9);
     ASSERT_EQ(messages.count(), 1);
-    EXPECT_TRUE(messages.last().detail.contains(u"No customer has the code 5"_s));
-    EXPECT_EQ(stored(u"amount"_s, orders[1]).toDouble(), 0);
-    EXPECT_EQ(stored(u"bottle_m"_s, orders[1]).toDouble(), 0);
+    EXPECT_EQ(messages.last().detail, u"No customer has the code 5: the order is not saved"_s);
+    EXPECT_EQ(db->scalar(u"select count(*) from order_data where c_code = 5"_s).toInt(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, OrderCustomerGoneTest, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
+                         [](const auto& info) { return backendName(info.param); });
 
 // Every save and delete of an order brings its customer's written days up to date in its own
 // transaction; a day before today stays as it happened.
