@@ -5,11 +5,13 @@
 // customer's save, each beside the plainest way to the same rows; a delivery type gaining or losing a
 // product, a subscription day added or taken out and a price changed (target 1 s with a month ahead,
 // within twice the plain statements with the year), each beside plain set-based statements that write
-// the same rows without minding what stands. On SQLite and, where HALCYON_TEST_PG names a server, on
+// the same rows without minding what stands; a product's rename, recode and delete with a month ahead
+// (target 1 s), beside the plain statements of each. On SQLite and, where HALCYON_TEST_PG names a server, on
 // PostgreSQL. Arguments: the server (0 SQLite, 1 PostgreSQL), the business (0 a month ahead, 1 a year).
 #include "BenchSample.h"
 #include "data/Database.h"
 #include "data/DayRows.h"
+#include "data/ProductLife.h"
 #include "data/Schema.h"
 #include "samplegen/SampleBusiness.h"
 
@@ -416,6 +418,129 @@ void BM_PriceChangePlain(benchmark::State& state)
     });
 }
 BENCHMARK(BM_PriceChangePlain)->Apply(onBoth);
+
+// A product's rename, recode and delete with a month written ahead, through the products' owner (its
+// checks, the day-row writer and the rates), each beside the plain statements that write the same rows
+// without checking anything.
+void monthAheadOnBoth(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->ArgsProduct({{0, 1}, {0}})->Unit(benchmark::kMillisecond);
+}
+
+ProductIdentity busiestProductIdentity(Database& db)
+{
+    QSqlQuery product = db.exec(QStringLiteral("SELECT code, names, price FROM products_data WHERE names = ?"),
+                                {busiestProduct(db)});
+    product.next();
+    return {product.value(0).toInt(), product.value(1).toString(), product.value(2)};
+}
+
+// The product's row saved as `after`, as the product form writes it.
+void saveProduct(const Round& r, const ProductIdentity& before, const ProductIdentity& after)
+{
+    r.db.exec(QStringLiteral("UPDATE products_data SET code = ?, names = ? WHERE code = ?"),
+              {after.code, after.name, before.code});
+}
+
+ProductIdentity renamed(ProductIdentity product)
+{
+    product.name += QStringLiteral(" 2");
+    return product;
+}
+
+ProductIdentity recoded(ProductIdentity product)
+{
+    product.code += 1000;
+    return product;
+}
+
+// The busiest product saved as `change` makes it, then followed by `follow`.
+template <class Follow>
+void measureProductChange(benchmark::State& state, ProductIdentity (*change)(ProductIdentity), Follow follow)
+{
+    measureOnBusiness(state, [&](const Round& r) {
+        const ProductIdentity before = busiestProductIdentity(r.db);
+        const ProductIdentity after = change(before);
+        saveProduct(r, before, after);
+        return follow(r, before, after);
+    });
+}
+
+qint64 throughTheOwner(const Round& r, const ProductIdentity& before, const ProductIdentity& after)
+{
+    ProductLife::change(r.db, before, after, r.today);
+    return 1;
+}
+
+void BM_ProductRenamed(benchmark::State& state)
+{
+    measureProductChange(state, renamed, throughTheOwner);
+}
+BENCHMARK(BM_ProductRenamed)->Apply(monthAheadOnBoth);
+
+void BM_ProductRenamedPlain(benchmark::State& state)
+{
+    measureProductChange(state, renamed, [](const Round& r, const ProductIdentity& before, const ProductIdentity& after) {
+        r.db.exec(QStringLiteral("UPDATE send_type SET names = ? WHERE names = ?"), {after.name, before.name});
+        r.db.exec(QStringLiteral("INSERT INTO complete (names, code, o_c, n_c, w_c, b_c)"
+                                 " SELECT ?, code, o_c, n_c, w_c, b_c FROM complete WHERE names = ?"),
+                  {after.name, before.name});
+        return affected(r.db.exec(QStringLiteral("UPDATE order_date SET names = ? WHERE names = ? AND date_d >= ?"),
+                                  {after.name, before.name, r.today}));
+    });
+}
+BENCHMARK(BM_ProductRenamedPlain)->Apply(monthAheadOnBoth);
+
+void BM_ProductRecoded(benchmark::State& state)
+{
+    measureProductChange(state, recoded, throughTheOwner);
+}
+BENCHMARK(BM_ProductRecoded)->Apply(monthAheadOnBoth);
+
+void BM_ProductRecodedPlain(benchmark::State& state)
+{
+    measureProductChange(state, recoded, [](const Round& r, const ProductIdentity& before, const ProductIdentity& after) {
+        r.db.exec(QStringLiteral("UPDATE complete SET code = ? WHERE code = ?"), {after.code, before.code});
+        return affected(r.db.exec(QStringLiteral("UPDATE pass_goods SET code = ? WHERE code = ?"), {after.code, before.code}));
+    });
+}
+BENCHMARK(BM_ProductRecodedPlain)->Apply(monthAheadOnBoth);
+
+// The busiest product taken out of every type first (untimed, its rows left standing), then its row
+// deleted: its rows from today on go.
+template <class Follow>
+void measureProductDelete(benchmark::State& state, Follow follow)
+{
+    ProductIdentity product;
+    measureOnBusiness(
+        state,
+        [&](const Round& r) {
+            product = busiestProductIdentity(r.db);
+            r.db.exec(QStringLiteral("DELETE FROM send_type WHERE names = ?"), {product.name});
+        },
+        [&](const Round& r) {
+            r.db.exec(QStringLiteral("DELETE FROM products_data WHERE code = ?"), {product.code});
+            return follow(r, product);
+        });
+}
+
+void BM_ProductDeleted(benchmark::State& state)
+{
+    measureProductDelete(state, [](const Round& r, const ProductIdentity& product) {
+        ProductLife::remove(r.db, product, r.today);
+        return qint64(1);
+    });
+}
+BENCHMARK(BM_ProductDeleted)->Apply(monthAheadOnBoth);
+
+void BM_ProductDeletedPlain(benchmark::State& state)
+{
+    measureProductDelete(state, [](const Round& r, const ProductIdentity& product) {
+        return affected(r.db.exec(QStringLiteral("DELETE FROM order_date WHERE names = ? AND date_d >= ?"),
+                                  {product.name, r.today}));
+    });
+}
+BENCHMARK(BM_ProductDeletedPlain)->Apply(monthAheadOnBoth);
 
 } // namespace
 

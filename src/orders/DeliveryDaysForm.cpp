@@ -120,7 +120,7 @@ void DeliveryDaysForm::setDaySuspended(bool suspended, const QString& title)
     const QDate today = m_app.clock.today();
     qint64 written = 0;
     try {
-        written = suspended ? DayRows::suspendDay(m_app.db, day) : DayRows::resumeDay(m_app.db, day, today);
+        written = suspended ? DayRows::suspendDay(m_app.db, day, today) : DayRows::resumeDay(m_app.db, day, today);
     } catch (const std::exception& error) {
         showMessage(m_app.messages, DeliveryDays::writeRefused, refusalDetail(error));
         return;

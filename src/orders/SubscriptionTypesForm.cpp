@@ -11,6 +11,7 @@
 #include "widgets/OptionGroup.h"
 #include "widgets/TabOrder.h"
 #include "widgets/UpDown.h"
+#include "widgets/YearMonthBoxes.h"
 #include "records/RunGuarded.h"
 #include "orders/OrdersMessages.h"
 
@@ -69,12 +70,12 @@ void SubscriptionTypesForm::buildControls()
     m_current = box(u"text1"_s);
     m_current->setReadOnly(true);
     m_info = box(u"Text9"_s);
-    m_year = box(u"Text2"_s);
-    m_monthText = box(u"Text3"_s);
-    m_yearSpinner = named(new UpDown(this), u"UpDown1"_s);
-    m_yearSpinner->setRange(1753, 9999);
-    m_monthSpinner = named(new UpDown(this), u"UpDown2"_s);
-    m_monthSpinner->setRange(1, 12);
+    // Up and Down in the year and month boxes step their spinners, which stay out of the Tab order.
+    const YearMonthBoxes month(this, 1753, u"Text2"_s, u"Text3"_s);
+    m_year = month.year;
+    m_yearSpinner = month.yearSpinner;
+    m_monthText = month.month;
+    m_monthSpinner = month.monthSpinner;
     m_monthShown = named(new QLabel(this), u"現在月份"_s);
     m_firstDay = box(u"Text10"_s);
     m_lastDay = box(u"Text11"_s);
@@ -102,12 +103,9 @@ void SubscriptionTypesForm::buildControls()
     // The type highlighted, by a click or the arrow keys, is the current one.
     connect(m_typeList, &QListWidget::currentItemChanged, this,
             [this](QListWidgetItem* item) { makeCurrent(item ? item->text() : QString()); });
-    connect(m_yearSpinner, &UpDown::changed, this, [this](int year) {
-        m_year->setText(QString::number(year));
-        repaint();
-    });
-    connect(m_monthSpinner, &UpDown::changed, this, [this](int month) {
-        m_monthText->setText(QString::number(month));
+    // The boxes already show the spinners' values when these run.
+    connect(m_yearSpinner, &UpDown::changed, this, [this] { repaint(); });
+    connect(m_monthSpinner, &UpDown::changed, this, [this] {
         repaint();
         m_monthShown->setText(m_monthText->text());
     });
@@ -173,16 +171,13 @@ void SubscriptionTypesForm::buildControls()
 
     const std::initializer_list<std::pair<QWidget*, QString>> spoken{
         {m_typeList, u"subscription types"_s},  {m_current, u"current subscription type"_s},
-        {m_year, u"year"_s},                    {m_yearSpinner, u"year"_s},
-        {m_monthText, u"month"_s},              {m_monthSpinner, u"month"_s},
         {grid, u"days of the type in the month"_s}, {m_info, u"type shown"_s},
         {m_firstDay, u"first day"_s},           {m_lastDay, u"last day"_s},
         {m_unlock, u"unlock the calendar"_s},   {m_calendar, u"calendar"_s}};
     for (const auto& [widget, name] : spoken)
         widget->setAccessibleName(name);
     // Reading order: the types, the month and its days, the calendar's side, then the buttons.
-    chainTabOrder({m_typeList, m_current, m_year, m_yearSpinner, m_monthText, m_monthSpinner, grid, m_info, m_firstDay,
-                   m_lastDay, display, m_adding, m_deleting, m_unlock, m_calendar, addType, deleteType, overview,
+    chainTabOrder({m_typeList, m_current, m_year, m_monthText, grid, m_info, m_firstDay, m_lastDay, display, m_adding, m_deleting, m_unlock, m_calendar, addType, deleteType, overview,
                    exit});
 }
 

@@ -3,7 +3,7 @@
 #include "core/AppContext.h"
 #include "data/DataSource.h"
 #include "data/Database.h"
-#include "data/DayRows.h"
+#include "data/ProductLife.h"
 #include "data/TextRules.h"
 #include "records/FieldKeyNavigation.h"
 #include "records/RecordSearch.h"
@@ -83,17 +83,15 @@ QLabel* onLightGreen(QLabel* label)
 
 ProductForm::ProductForm(AppContext& app, std::shared_ptr<int> counter, QWidget* parent)
     : QWidget(parent), m_app(app), m_counterStore(std::move(counter)), m_products(new DataSource(app.db, this)),
-      m_gridRows(new DataSource(app.db, this)), m_commission(new DataSource(app.db, this))
+      m_gridRows(new DataSource(app.db, this))
 {
     setWindowTitle(u"products data"_s);
     WorkDateAtLoad(app);
 
     m_products->setTable(Products);
     m_gridRows->setTable(Products);
-    // The commission source only adds the new product's row: it reads none.
-    m_commission->setQuery(u"SELECT code, names FROM complete WHERE 1 = 0"_s);
     runGuarded(m_app.messages, [this] {
-        for (DataSource* source : {m_products, m_gridRows, m_commission})
+        for (DataSource* source : {m_products, m_gridRows})
             source->refresh();
     });
 
@@ -236,7 +234,6 @@ void ProductForm::createToolbar()
          }},
     };
     config.main = m_products;
-    config.companions = {m_commission};
     for (int index : TabOrder)
         if (index != Code)
             config.entryBoxes << m_text1[index];
@@ -251,19 +248,19 @@ void ProductForm::createToolbar()
         MaxPlusOneNumbering(m_app.db, Products, u"code"_s).alsoUsedIn({u"complete"_s, u"pass_goods"_s}),
         [this](qint32 code) { m_text1[Code]->setText(QString::number(code)); }};
     config.addDefaults = [this] { m_text1[InputDate]->setText(TextRules::dateText(m_app.values.work_date)); };
-    config.addSaveSteps = [this] { prepareCommissionRow(); };
-    config.modifyBegins = [this] {
-        const Recordset& product = m_products->recordset();
-        m_nameAtModify = product.value(u"names"_s).toString();
-        m_priceAtModify = product.value(u"price"_s);
+    // Every other table that names the product follows its own row in the save's transaction.
+    config.addSaveSteps = [this] { ProductLife::add(m_app.db, shownProduct()); };
+    config.modifyBegins = [this] { m_beforeModify = shownProduct(); };
+    config.modifySaveSteps = [this] {
+        ProductLife::change(m_app.db, m_beforeModify, shownProduct(), m_app.clock.today());
     };
-    config.modifySaveSteps = [this] { followModifyInDayRows(); };
     config.beforeClick = [this](Role role) {
-        const Recordset& product = m_products->recordset();
-        if (role == Role::Delete)
-            m_nameAtDelete = product.hasCurrentRow() ? product.value(u"names"_s).toString() : QString();
+        m_clicked = role;
+        if (role == Role::Delete && m_products->recordset().hasCurrentRow())
+            m_beforeDelete = shownProduct();
     };
-    config.deleteSteps = [this] { DayRows::followProductDeleted(m_app.db, m_nameAtDelete, m_app.clock.today()); };
+    config.refuseChange = [this] { return m_clicked == Role::Delete && deleteRefusedAsSent(); };
+    config.deleteSteps = [this] { ProductLife::remove(m_app.db, m_beforeDelete, m_app.clock.today()); };
     config.afterClick = [this](Role role) {
         if (role == Role::First || role == Role::Previous || role == Role::Next || role == Role::Last)
             showRecordInGrid();
@@ -333,48 +330,23 @@ void ProductForm::showPickedProduct()
     }
 }
 
-// A new name reaches the product's delivery types and its delivery rows from today on, and a new price
-// their money, in the save's transaction. The rates of commission go on under the new name too.
-void ProductForm::followModifyInDayRows()
+ProductIdentity ProductForm::shownProduct() const
 {
     const Recordset& product = m_products->recordset();
-    const QString name = product.value(u"names"_s).toString();
-    const QDate today = m_app.clock.today();
-    if (name != m_nameAtModify) {
-        DayRows::followProductRenamed(m_app.db, m_nameAtModify, name, today);
-        carryCommissionRates(name);
-    }
-    if (product.value(u"price"_s) != m_priceAtModify)
-        DayRows::followPrice(m_app.db, name, today);
+    return {.code = product.value(u"code"_s).toInt(),
+            .name = product.value(u"names"_s).toString(),
+            .price = product.value(u"price"_s)};
 }
 
-// The old name keeps its row of rates, for the days that carry it; the new name gets a row of the same
-// rates, unless it has one already (a deleted product's).
-void ProductForm::carryCommissionRates(const QString& name)
+// A product a delivery type still sends is not deleted: the box says so, naming the types, before the
+// delete's question is asked.
+bool ProductForm::deleteRefusedAsSent()
 {
-    m_app.db.exec(u"INSERT INTO complete (names, code, o_c, n_c, w_c, b_c)"
-                  " SELECT ?, ?, o_c, n_c, w_c, b_c FROM complete WHERE names = ?"
-                  " AND NOT EXISTS (SELECT 1 FROM complete WHERE names = ?) ORDER BY id LIMIT 1"_s,
-                  {name, m_products->recordset().value(u"code"_s), m_nameAtModify, name});
-}
-
-// Payroll finds a product's commission rates by its name, so a name has one row of them. A name that
-// has its row already (a deleted product's, or another product's of that name) keeps it, rates and code
-// as they are: a second row would pay the commission twice.
-void ProductForm::prepareCommissionRow()
-{
-    Recordset& product = m_products->recordset();
-    Recordset& rates = m_commission->recordset();
-    const QVariant name = product.value(u"names"_s);
-    if (m_app.db.scalar(u"SELECT count(*) FROM complete WHERE names = ?"_s, {name}).toInt() > 0) {
-        rates.cancelUpdate();
-        return;
-    }
-    // A save tried before under a name that had its row gave the new row up.
-    if (rates.editMode() != Recordset::EditMode::Adding)
-        rates.addNew();
-    rates.setValue(u"code"_s, product.value(u"code"_s));
-    rates.setValue(u"names"_s, name);
+    const QStringList types = ProductLife::typesSending(m_app.db, m_beforeDelete.name);
+    if (types.isEmpty())
+        return false;
+    showMessage(m_app.messages, ErrorMessageBoxes::Products::stillSent(m_beforeDelete.name, types));
+    return true;
 }
 
 void registerProductForm(AppContext& app)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "data/ProductLife.h"
+#include "records/RecordToolbar.h"
+
 #include <QMap>
 #include <QWidget>
 #include <memory>
@@ -10,14 +13,13 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class RecordToolbar;
 struct AppContext;
 
 // 產品基本資料: the product master form. One product at a time beside a grid of all products that
 // follows the record and can be clicked to move it; a search by code or by whole name; sorts of the
 // grid; and the record toolbar. A new product's code is the highest code plus one, and the product
-// brings its row of commission rates along. A product's new name and price reach its delivery types and
-// the written delivery days; a product a delivery type still sends cannot be deleted.
+// brings its row of commission rates along. A product's new code, name and price reach every table that
+// names it (ProductLife); a product a delivery type still sends cannot be deleted.
 class ProductForm : public QWidget {
     Q_OBJECT
 public:
@@ -39,16 +41,14 @@ private:
     void showRecordInGrid();
     void rereadGrid();
     void showPickedProduct();
-    void prepareCommissionRow();
-    void followModifyInDayRows();
-    void carryCommissionRates(const QString& name);
+    ProductIdentity shownProduct() const;
+    bool deleteRefusedAsSent();
 
     AppContext& m_app;
     std::shared_ptr<int> m_counterStore;
 
     DataSource* m_products;   // Adodc1: the record
     DataSource* m_gridRows;   // Adodc2: the grid's rows, sorted by the sort buttons
-    DataSource* m_commission; // Adodc3: the new product's row of commission rates
 
     QMap<int, QLineEdit*> m_text1; // by the index of the box in text1
     QLabel* m_counter;             // 計數
@@ -60,9 +60,9 @@ private:
     QList<QPushButton*> m_sortButtons;
     QPushButton* m_exitButton;     // 離開
     RecordToolbar* m_toolbar = nullptr;
-    QString m_nameAtModify;
-    QVariant m_priceAtModify;
-    QString m_nameAtDelete;
+    RecordToolbar::Role m_clicked = RecordToolbar::Role::Other;
+    ProductIdentity m_beforeModify;
+    ProductIdentity m_beforeDelete;
 };
 
 // Registers 產品基本資料 with the form registry; the registration keeps the form's counter.

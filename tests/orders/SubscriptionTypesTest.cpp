@@ -72,6 +72,10 @@ TEST_F(SubscriptionTypesTest, OpensOnTheFirstTypeAndPaintsExactlyItsDaysOfTheMon
     EXPECT_EQ(child<QLabel>(form, u"現在月份"_s)->text(), u"2"_s);
     EXPECT_EQ(redDays(), QList<int>{28}) << "29 to 31 stay white in February";
 
+    QTest::keyClick(child<QLineEdit>(form, u"Text3"_s), Qt::Key_Up);
+    EXPECT_EQ(child<QLabel>(form, u"現在月份"_s)->text(), u"3"_s) << "Up in the month box steps the month";
+    EXPECT_TRUE(redDays().isEmpty());
+
     child<QLineEdit>(form, u"Text3"_s)->setText(u"13"_s);
     child<UpDown>(form, u"UpDown1"_s)->setValue(2025);
     EXPECT_TRUE(redDays().isEmpty()) << "no month 13: an empty month, no message";
@@ -157,8 +161,7 @@ TEST_F(SubscriptionTypesTest, TabGoesInReadingOrderAndEveryStopHasAName)
         order << stop.objectName;
         EXPECT_FALSE(stop.spokenName.isEmpty()) << stop.objectName.toStdString();
     }
-    EXPECT_EQ(order, (QStringList{u"List1"_s, u"text1"_s, u"Text2"_s, u"UpDown1"_s, u"Text3"_s, u"UpDown2"_s,
-                                  u"DataGrid1"_s, u"Text9"_s, u"Text10"_s, u"Text11"_s, u"Command1"_s, u"Option1"_s,
+    EXPECT_EQ(order, (QStringList{u"List1"_s, u"text1"_s, u"Text2"_s, u"Text3"_s, u"DataGrid1"_s, u"Text9"_s, u"Text10"_s, u"Text11"_s, u"Command1"_s, u"Option1"_s,
                                   u"Check1"_s, u"MonthView1"_s, u"新增"_s, u"刪除"_s, u"全灠"_s, u"離開"_s}));
 }
 

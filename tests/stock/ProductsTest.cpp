@@ -6,9 +6,11 @@
 #include "data/TextRules.h"
 #include "records/RecordToolbar.h"
 #include "shell/MainFrame.h"
+#include "widgets/CellChart.h"
 #include "widgets/DataGrid.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -191,6 +193,40 @@ TEST_P(ProductsOnEachDatabase, ARefusedCommissionRowTakesTheProductBackOutAndThe
     EXPECT_EQ(counter(), u"1"_s);
 }
 
+// Milk moved on 12/3 and 12/5 under code 1. Given code 9, it keeps both days in the goods chart and
+// the movement list, and tea's movement stays tea's.
+TEST_P(ProductsOnEachDatabase, ACodeChangeKeepsTheProductsWholeHistoryUnderItsNewCode)
+{
+    addProduct(1, u"milk"_s);
+    addProduct(2, u"tea"_s);
+    int serial = 0;
+    for (const auto& [code, day, received, shipped] :
+         {std::tuple(1, 3, 24, 20), std::tuple(2, 4, 7, 7), std::tuple(1, 5, 10, 5)})
+        db->exec(u"INSERT INTO pass_goods (serial, code, date_d, today_enter, today_exit) VALUES (?, ?, ?, ?, ?)"_s,
+                 {++serial, code, QDate(2026, 12, day), received, shipped});
+    openForm();
+    click(Modify);
+    type(box(0), u"9"_s);
+    click(Modify);
+    ASSERT_EQ(messages.count(), 0);
+
+    QWidget* chartForm = open(u"進出貨分析"_s);
+    auto* products = child<QComboBox>(chartForm, u"DataCombo1"_s);
+    const int milk = products->findText(u"milk"_s);
+    products->setCurrentIndex(milk);
+    emit products->activated(milk);
+    auto* chart = child<CellChart>(chartForm, u"MSChart1"_s);
+    QStringList days;
+    for (int day = 1; day <= 6; ++day)
+        days << u"%1/%2"_s.arg(chart->data(day, 1)).arg(chart->data(day, 2));
+    EXPECT_EQ(days.join(u' '), u"0/0 0/0 24/20 0/0 10/5 0/0"_s);
+
+    QWidget* listForm = open(u"進出貨一灠"_s);
+    QTest::mouseClick(child<QPushButton>(listForm, u"全灠"_s), Qt::LeftButton);
+    EXPECT_EQ(column(child<DataGrid>(listForm, u"DataGrid1"_s), u"code"_s), (QStringList{u"2"_s, u"9"_s, u"9"_s}));
+    EXPECT_EQ(messages.count(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ProductsOnEachDatabase, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
                          [](const auto& info) { return backendName(info.param); });
 
@@ -287,8 +323,8 @@ TEST_P(ProductsInTheWrittenDays, ARenamedProductTakesItsTypesAndDaysFromTodayOnW
 }
 
 // A name another product has is refused, and a product a delivery type sends cannot go: the box says
-// why, and nothing changes. Out of its type, tea goes with its rows from today on, the extra one of
-// 12/9 too; 12/7 stays.
+// why, before the delete's question, naming the type, and nothing changes. Out of its type, tea goes
+// with its rows from today on, the extra one of 12/9 too; 12/7 stays.
 TEST_P(ProductsInTheWrittenDays, ARenameOntoAnotherProductOrADeleteWhileATypeSendsItIsRefused)
 {
     const std::string before = days();
@@ -301,12 +337,15 @@ TEST_P(ProductsInTheWrittenDays, ARenameOntoAnotherProductOrADeleteWhileATypeSen
     EXPECT_EQ(rows(u"SELECT names FROM products_data ORDER BY code"_s), u"milk;tea"_s);
 
     click(Last);
-    messages.answer(MessageService::Yes);
     click(Delete);
-    ASSERT_EQ(messages.count(), 3);
-    EXPECT_EQ(lastBox(), u"input Err.!!!|16|Err."_s);
-    EXPECT_EQ(messages.last().detail, u"The delivery types still delivering tea: Mix. Take it out of them first."_s);
+    ASSERT_EQ(messages.count(), 2) << "no question";
+    EXPECT_EQ(lastBox(),
+              u"tea is still sent by the delivery types Mix. Take it out of each with \"take out\" in 設定送法 first.|48|still in a delivery type"_s);
     EXPECT_EQ(rows(u"SELECT names FROM products_data ORDER BY code"_s), u"milk;tea"_s);
+    click(First);
+    click(Delete);
+    EXPECT_EQ(messages.last().text, u"milk is still sent by the delivery types M, Mix. Take it out of each with \"take out\" in 設定送法 first."_s);
+    click(Last);
     EXPECT_EQ(days(), before);
 
     db->exec(u"DELETE FROM send_type WHERE names = 'tea'"_s);
@@ -314,6 +353,7 @@ TEST_P(ProductsInTheWrittenDays, ARenameOntoAnotherProductOrADeleteWhileATypeSen
     messages.answer(MessageService::Yes);
     click(Delete);
     EXPECT_EQ(messages.count(), 4) << "the question only";
+    EXPECT_EQ(lastBox(), u"delete the data???|4|del"_s);
     EXPECT_EQ(rows(u"SELECT names FROM products_data"_s), u"milk"_s);
     const std::string withoutTea = joined({
         u"1 12/7 milk 2 73"_s,  u"1 12/8 milk 2 73"_s,  u"1 12/9 milk 2 73"_s, u"1 12/10 milk 2 73"_s,
@@ -328,8 +368,8 @@ TEST_P(ProductsInTheWrittenDays, ARenameOntoAnotherProductOrADeleteWhileATypeSen
 INSTANTIATE_TEST_SUITE_P(Backends, ProductsInTheWrittenDays, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
                          [](const auto& info) { return backendName(info.param); });
 
-// Movements and rates outlive a deleted product: its code is never given again, and its name keeps its
-// one row of rates.
+// Movements and rates outlive a deleted product: its code is never given again, and its name, which its
+// rates still carry, is not taken by a new product.
 TEST_F(ProductsTest, CodesPassOverOtherTablesAndADeletedNameKeepsItsOneCommissionRow)
 {
     addProduct(1, u"鮮乳"_s);
@@ -359,9 +399,14 @@ TEST_F(ProductsTest, CodesPassOverOtherTablesAndADeletedNameKeepsItsOneCommissio
     EXPECT_EQ(box(0)->text(), u"8"_s);
     type(box(1), u"果汁"_s);
     click(Add);
+    EXPECT_EQ(lastBox(), u"input Err.!!!|16|Err."_s);
+    EXPECT_EQ(messages.last().detail, u"The commission rates of a deleted product still carry the name 果汁."_s);
+    EXPECT_EQ(caption(Add), u"sure_add"_s);
+    EXPECT_EQ(rows(u"SELECT code FROM products_data ORDER BY code"_s), u"1;2"_s);
+    type(box(1), u"果汁二號"_s);
+    click(Add);
     EXPECT_EQ(caption(Add), u"add"_s);
-    EXPECT_EQ(rows(u"SELECT code FROM products_data WHERE names = '果汁'"_s), u"8"_s);
-    EXPECT_EQ(rows(u"SELECT code, o_c FROM complete WHERE names = '果汁'"_s), u"3|1.5"_s);
+    EXPECT_EQ(rows(u"SELECT code, names, o_c FROM complete ORDER BY id"_s), u"3|果汁|1.5;8|果汁二號|0"_s);
     EXPECT_EQ(counter(), u"0"_s);
 }
 
@@ -421,7 +466,7 @@ TEST_F(ProductsTest, NumberBoxesRefuseWhatTheirColumnsCannotHold)
     }
 }
 
-TEST_F(ProductsTest, ModifyOpensTheCodeAndLeavesTheGridAndTheOldNamesCommissionRowAsTheyWere)
+TEST_F(ProductsTest, ModifyOpensTheCodeAndLeavesTheGridAndTheOldNamesCommissionRowForItsDays)
 {
     addProduct(1, u"鮮乳"_s);
     addProduct(2, u"豆漿"_s);
@@ -449,8 +494,8 @@ TEST_F(ProductsTest, ModifyOpensTheCodeAndLeavesTheGridAndTheOldNamesCommissionR
     EXPECT_EQ(messages.count(), 2);
     EXPECT_EQ(caption(Modify), u"modify"_s);
     EXPECT_EQ(rows(u"SELECT code, names, price FROM products_data ORDER BY code"_s), u"2|豆漿|10;20|鮮乳二代|12"_s);
-    EXPECT_EQ(rows(u"SELECT code, names FROM complete ORDER BY id"_s), u"1|鮮乳;20|鮮乳二代"_s)
-        << "the new name has the rates of the old";
+    EXPECT_EQ(rows(u"SELECT code, names FROM complete ORDER BY id"_s), u"20|鮮乳;20|鮮乳二代"_s)
+        << "the rates go along with the code, and the new name has the rates of the old";
     EXPECT_EQ(column(grid, u"names"_s), (QStringList{u"鮮乳"_s, u"豆漿"_s}));
 
     // The grid still has the product under its old code: the record has none such.
