@@ -20,6 +20,7 @@
 #include <QUrlQuery>
 
 #include <cerrno>
+#include <utility>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -538,7 +539,9 @@ void Database::begin(std::optional<int> lockWaitMs)
             throw;
         }
     }
-    m_scopes.push_back(Scope{m_undo.size()});
+    if (outermost)
+        m_afterCommit.clear();
+    m_scopes.push_back(Scope{m_undo.size(), m_afterCommit.size()});
 }
 
 void Database::commit()
@@ -564,8 +567,12 @@ void Database::commit()
         rollback();
         throw;
     }
-    if (m_scopes.empty())
-        m_undo.clear();
+    if (!m_scopes.empty())
+        return;
+    m_undo.clear();
+    const std::vector<std::function<void()>> work = std::exchange(m_afterCommit, {});
+    for (const auto& step : work)
+        step();
 }
 
 void Database::rollback()
@@ -573,6 +580,7 @@ void Database::rollback()
     if (m_scopes.empty())
         return;
     const std::size_t mark = m_scopes.back().undoMark;
+    m_afterCommit.resize(m_scopes.back().afterCommitMark);
     m_scopes.pop_back();
     // A connection that is gone took the transaction with it; nothing is left to take back there.
     QSqlQuery query(connection());
@@ -595,6 +603,14 @@ void Database::releaseLocks()
     if (m_holdsLocks && !m_lost)
         QSqlQuery(connection()).exec(QStringLiteral("SELECT pg_advisory_unlock_all()"));
     m_holdsLocks = false;
+}
+
+void Database::afterCommit(std::function<void()> work)
+{
+    if (inTransaction())
+        m_afterCommit.push_back(std::move(work));
+    else
+        work();
 }
 
 void Database::onRollback(std::function<void()> undo)

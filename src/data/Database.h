@@ -69,6 +69,10 @@ public:
     bool nextRow(QSqlQuery& query);
 
     bool inTransaction() const { return !m_scopes.empty(); }
+    // Runs `work` once the outermost transaction has committed, outside it, so it can take turns of its
+    // own; it is dropped with the scope that asked for it where that scope is taken back. Outside a
+    // transaction it runs at once. What it throws comes out of the commit.
+    void afterCommit(std::function<void()> work);
 
     // Takes one of the writer locks until the outermost transaction ends, waiting while another
     // connection holds it. A statement that fails meanwhile does not let it go. On SQLite the
@@ -89,10 +93,12 @@ private:
     friend class PreparedStatement;
     friend class Recordset;
     friend class RowReader;
+    friend class ServerRows;
 
     // One open Transaction: where its undo steps begin, and the first statement that failed in it.
     struct Scope {
         std::size_t undoMark = 0;
+        std::size_t afterCommitMark = 0;
         std::optional<DataError> failure = {};
     };
 
@@ -128,6 +134,7 @@ private:
     bool m_holdsLocks = false; // PostgreSQL: writer locks are held until the outermost scope ends
     std::vector<Scope> m_scopes;
     std::vector<std::function<void()>> m_undo;
+    std::vector<std::function<void()>> m_afterCommit;
 };
 
 // One user action that writes several rows: all of it is written, or nothing. On SQLite the write

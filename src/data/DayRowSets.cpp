@@ -60,6 +60,15 @@ QString productFilter(const QString& column, const QStringList& products, QVaria
     return u" AND %1 IN (%2)"_s.arg(column, QStringList(products.size(), u"?"_s).join(u", "_s));
 }
 
+// " AND <column> IN (...)" for the customers meant, with their values; nothing where all are meant.
+QString customerFilter(const QString& column, const Scope& scope, QVariantList& values)
+{
+    if (scope.customers.isEmpty())
+        return {};
+    values += scope.customerValues;
+    return u" AND %1 IN (%2)"_s.arg(column, scope.customers);
+}
+
 // The written rows of the scope, as a condition on order_date with its values.
 struct RowsInScope {
     QString condition;
@@ -67,24 +76,24 @@ struct RowsInScope {
 
     explicit RowsInScope(const Scope& scope) : values{scope.first, scope.last}
     {
+        // One after the other: the values go in the order of the filters.
         condition = u"order_date.date_d >= ? AND order_date.date_d <= ?"_s
-                    + productFilter(u"order_date.names"_s, scope.products, values) + u" AND order_date.c_code IN ("_s
-                    + scope.customers + u')';
-        values += scope.customerValues;
+                    + productFilter(u"order_date.names"_s, scope.products, values);
+        condition += customerFilter(u"order_date.c_code"_s, scope, values);
     }
 };
 
 // The rows the orders give in the scope, one per customer, day and product, into given_rows: the
 // bottles of all the customer's orders of the product that day, the customer's area, the bottle type
-// of the first of those orders, and the row written for it already, if any. A calendar's day or a
-// delivery type's product listed twice delivers once.
+// of the first of those orders, and the first row written for it already, if any. A calendar's day or a
+// delivery type's product listed twice delivers once; a delivery type's row naming no product, nothing.
 void writeGivenRows(Database& db, const Scope& scope)
 {
     db.exec(u"CREATE TEMP TABLE given_rows (c_code INTEGER, date_d DATE, names TEXT, subscribe_num DOUBLE PRECISION,"
             " milk_area INTEGER, bottle_type TEXT, row_id INTEGER, PRIMARY KEY (c_code, date_d, names))"_s);
     QVariantList values{scope.first, scope.last, scope.lastComing};
     const QString products = productFilter(u"names"_s, scope.products, values);
-    values += scope.customerValues;
+    const QString customers = customerFilter(u"order_data.c_code"_s, scope, values);
     db.exec(u"INSERT INTO given_rows (c_code, date_d, names, subscribe_num, milk_area, bottle_type, row_id)"
             " SELECT c_code, date_d, names, subscribe_num, milk_area, bottle_type, (SELECT min(id) FROM order_date"
             " WHERE order_date.c_code = numbered.c_code AND order_date.date_d = numbered.date_d"
@@ -96,10 +105,10 @@ void writeGivenRows(Database& db, const Scope& scope)
             " JOIN (SELECT DISTINCT subscribe_type, date_d FROM subscribe_type WHERE date_d >= ? AND date_d <= ?"
             " AND (date_d <= ? OR EXISTS (SELECT 1 FROM order_date WHERE order_date.date_d = subscribe_type.date_d))) days"
             " ON days.subscribe_type = order_data.subscribe_type AND days.date_d >= order_data.start_date"
-            " JOIN (SELECT DISTINCT send_type, names FROM send_type WHERE names IS NOT NULL"_s
+            " JOIN (SELECT DISTINCT send_type, names FROM send_type WHERE names IS NOT NULL AND names <> ''"_s
                 + products + u") sends ON sends.send_type = order_data.send_type WHERE "_s + deliveringOrder
-                + u" AND order_data.c_code IN ("_s + scope.customers
-                + u") WINDOW delivery AS (PARTITION BY order_data.c_code, days.date_d, sends.names)) numbered"
+                + customers
+                + u" WINDOW delivery AS (PARTITION BY order_data.c_code, days.date_d, sends.names)) numbered"
                   " WHERE n = 1"_s,
             values);
     // The server keeps no statistics of a temporary table by itself; without them it would read all of
@@ -135,13 +144,18 @@ qint64 insertMissingRows(Database& db)
         .numRowsAffected();
 }
 
-// The rows of the scope that no order gives any more: gone where they hold nothing the round recorded
-// (a day's suspend for everybody being the day's), else kept with nothing subscribed.
-qint64 followRowsNotGiven(Database& db, const RowsInScope& rows)
+// The rows of the scope that no order gives any more, a second row of a given one among them: gone where
+// they hold nothing the round recorded (a day's suspend for everybody being the day's), else kept with
+// nothing subscribed. Where the change only adds deliveries, only second rows are looked for.
+qint64 followRowsNotGiven(Database& db, const RowsInScope& rows, bool onlyGains)
 {
-    const QString notGiven = rows.condition
-                             + u" AND NOT EXISTS (SELECT 1 FROM given_rows WHERE given_rows.c_code = order_date.c_code"
-                               " AND given_rows.date_d = order_date.date_d AND given_rows.names = order_date.names)"_s;
+    const QString sameKey = u"given_rows.c_code = order_date.c_code AND given_rows.date_d = order_date.date_d"
+                            " AND given_rows.names = order_date.names"_s;
+    const QString notGiven =
+        rows.condition
+        + (onlyGains ? u" AND EXISTS (SELECT 1 FROM given_rows WHERE %1 AND given_rows.row_id <> order_date.id)"_s
+                     : u" AND NOT EXISTS (SELECT 1 FROM given_rows WHERE %1 AND given_rows.row_id = order_date.id)"_s)
+              .arg(sameKey);
     const qint64 removed =
         db.exec(u"DELETE FROM order_date WHERE "_s + notGiven
                     + u" AND "_s
@@ -165,9 +179,10 @@ qint64 followRowsNotGiven(Database& db, const RowsInScope& rows)
 qint64 bringUpToDate(Database& db, const Scope& scope)
 {
     writeGivenRows(db, scope);
-    qint64 written = updateGivenRows(db) + insertMissingRows(db);
-    if (!scope.onlyGains)
-        written += followRowsNotGiven(db, RowsInScope(scope));
+    // The rows not given first, while every row of the scope still is one that stood before.
+    qint64 written = followRowsNotGiven(db, RowsInScope(scope), scope.onlyGains);
+    written += updateGivenRows(db);
+    written += insertMissingRows(db);
     db.exec(u"DROP TABLE given_rows"_s);
     return written;
 }

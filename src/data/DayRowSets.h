@@ -8,22 +8,24 @@
 
 class Database;
 
-// The day rows of many customers brought up to date by a few statements over the whole set, rather than
-// row by row: what a change of a type or of a calendar day touches. The rules are DayRows' own (see
-// DayRows.h): the rows are those the orders give; a row no order gives any more goes, or keeps what the
-// round recorded with nothing subscribed; money is the price times the bottles charged, never below
-// nothing; a day suspended for everybody gets its rows suspended. Runs in the caller's turn.
+// The one writer of delivery rows: the day rows of a scope of customers, days and products brought up to
+// date by a few statements over the whole set. The rules are DayRows' own (see DayRows.h): the rows are
+// those the orders give, one per customer, day and product; a row no order gives any more goes, or keeps
+// what the round recorded with nothing subscribed; a second row of one customer, day and product counts
+// as given by no order; a delivery type's row without a product gives nothing; money is the price times
+// the bottles charged, never below nothing; a day suspended for everybody gets its rows suspended, and a
+// row's suspend there is the day's. Runs in the caller's turn.
 namespace DayRowSets {
 
 struct Scope {
-    QString customers; // a subquery giving the c_code of the customers whose rows follow
+    QString customers; // a subquery giving the c_code of the customers whose rows follow; empty for all
     QVariantList customerValues;
     QStringList products; // the products whose rows follow; empty for every product
     QDate first;          // the days, both included, of which only the written ones follow
     QDate last;
     QDate lastComing; // days up to this one are written whether rows stand on them or not
     // The change only adds deliveries (a product added to a delivery type, a day to a calendar): no row
-    // of the scope can lose its order, so none is looked for.
+    // of the scope can lose its order, so only a second row of a given one is looked for.
     bool onlyGains = false;
 };
 

@@ -4,413 +4,20 @@
 #include "data/Database.h"
 #include "data/DayRowSets.h"
 
-#include <QHash>
-#include <QHashFunctions>
-#include <QList>
-#include <QSet>
+#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QThread>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 namespace DayRows {
 
 namespace {
 
 using namespace Qt::StringLiterals;
-
-struct Catalogue {
-    QHash<QString, double> prices;             // by product name
-    QHash<QString, QStringList> ofDeliveryType; // the products each delivery type sends
-};
-
-// An order as it delivers: on which days, what, and where.
-struct Order {
-    int c_code = 0;
-    QDate start;
-    double amount = 0;
-    QString bottleType;
-    int milkArea = 0;
-    const QSet<QDate>* days = nullptr; // of its subscription type
-    QStringList products;               // of its delivery type
-};
-
-// Whose rows to bring up to date: every customer's, or those a subquery of c_code or a list of "?" names.
-struct Customers {
-    QString sql; // empty for every customer
-    QVariantList values;
-
-    static Customers named(const QList<qint32>& codes)
-    {
-        Customers customers{QStringList(codes.size(), u"?"_s).join(u", "_s), {}};
-        for (qint32 code : codes)
-            customers.values << code;
-        return customers;
-    }
-
-    // The customers with an order whose `column` is `value`: those a type's change reaches.
-    static Customers ordering(const QString& column, const QString& value)
-    {
-        return {u"SELECT c_code FROM order_data WHERE %1 = ?"_s.arg(column), {value}};
-    }
-};
-
-// The days to bring up to date, in order, and whose rows.
-struct Selection {
-    QList<QDate> days;
-    Customers customers;
-};
-
-// One customer's delivery of one product on one day: no two rows of the day are meant to share it.
-struct RowKey {
-    int c_code;
-    QDate day;
-    QString names;
-    bool operator==(const RowKey&) const = default;
-};
-
-size_t qHash(const RowKey& key, size_t seed = 0)
-{
-    return qHashMulti(seed, key.c_code, key.day, key.names);
-}
-
-// A row as the table holds it, and whether an order still gives it.
-struct WrittenRow {
-    qint64 id = 0;
-    DayRow row;
-    bool given = false;
-
-    // What the round recorded on the day, beyond the order's values. On a day suspended for everybody
-    // the suspend is the day's, not the row's.
-    bool holdsMore(bool daySuspended) const
-    {
-        return row.give_num != 0 || row.add_num != 0 || row.subtract_num != 0 || row.not_bottle != 0 || row.refund
-               || (row.suspend && !daySuspended) || row.loss_duty != 0;
-    }
-};
-
-struct WrittenRows {
-    QList<WrittenRow> rows;
-    QHash<RowKey, qsizetype> byKey; // the first row of each key
-};
-
-// The money of a row: the bottles charged at the product's price. Bottles taken off beyond those
-// subscribed and added leave nothing to bill, not a credit. DayRowSets::expenseOf() works the same in SQL.
-double expenseOf(const DayRow& row, double price)
-{
-    return price * std::max(0.0, row.subscribe_num + row.add_num - row.subtract_num);
-}
-
-// The columns RowWriter::add binds, in its order.
-const QStringList columns = {u"c_code"_s, u"date_d"_s, u"names"_s, u"subscribe_num"_s, u"give_num"_s,
-                             u"add_num"_s, u"subtract_num"_s, u"not_bottle"_s, u"expense"_s, u"refund"_s,
-                             u"suspend"_s, u"milk_area"_s, u"bottle_type"_s, u"loss_duty"_s};
-
-// Writes new order_date rows many at a time: one multi-row INSERT, prepared once, for every full batch.
-class RowWriter {
-public:
-    explicit RowWriter(Database& db) : m_db(db), m_batch(db, insertOf(kBatchRows)) {}
-
-    void add(const DayRow& row)
-    {
-        m_values << row.c_code << row.date_d << row.names << row.subscribe_num << row.give_num << row.add_num
-                 << row.subtract_num << row.not_bottle << row.expense << int(row.refund) << int(row.suspend)
-                 << row.milk_area << row.bottle_type
-                 << (row.loss_duty ? QVariant(row.loss_duty) : QVariant(QMetaType::fromType<int>()));
-        if (m_values.size() == kBatchRows * columns.size())
-            run(m_batch);
-    }
-
-    // Writes the rows of the last, partial batch.
-    void finish()
-    {
-        if (m_values.isEmpty())
-            return;
-        PreparedStatement rest(m_db, insertOf(int(m_values.size() / columns.size())));
-        run(rest);
-    }
-
-    qint64 written() const { return m_written; }
-
-private:
-    // Enough rows to share out each statement's own cost; larger batches measured no faster.
-    // 64 rows of 14 values stay far below the bound-value limits of SQLite and PostgreSQL.
-    static constexpr int kBatchRows = 64;
-
-    static QString insertOf(int rows)
-    {
-        const QString row = u"("_s + QStringList(columns.size(), u"?"_s).join(u", "_s) + u")"_s;
-        return u"INSERT INTO order_date (%1) VALUES %2"_s.arg(columns.join(u", "_s), QStringList(rows, row).join(u", "_s));
-    }
-
-    void run(PreparedStatement& statement)
-    {
-        statement.run(m_values);
-        m_written += m_values.size() / columns.size();
-        m_values.clear();
-    }
-
-    Database& m_db;
-    PreparedStatement m_batch;
-    QVariantList m_values;
-    qint64 m_written = 0;
-};
-
-// Changes rows already written: the order's values into a row, or a row that nothing gives out.
-class RowChanges {
-public:
-    explicit RowChanges(Database& db)
-        : m_update(db, u"UPDATE order_date SET subscribe_num = ?, expense = ?, milk_area = ?, bottle_type = ?,"
-                       " suspend = ? WHERE id = ?"_s),
-          m_remove(db, u"DELETE FROM order_date WHERE id = ?"_s)
-    {
-    }
-
-    void update(const WrittenRow& written)
-    {
-        const DayRow& row = written.row;
-        m_update.run({row.subscribe_num, row.expense, row.milk_area, row.bottle_type, int(row.suspend), written.id});
-        ++m_count;
-    }
-
-    void remove(const WrittenRow& written)
-    {
-        m_remove.run({written.id});
-        ++m_count;
-    }
-
-    qint64 count() const { return m_count; }
-
-private:
-    PreparedStatement m_update;
-    PreparedStatement m_remove;
-    qint64 m_count = 0;
-};
-
-// " AND c_code IN (...)" for the customers meant, with their values; nothing where all are meant.
-QString customerFilter(const QString& column, const Customers& customers, QVariantList& values)
-{
-    if (customers.sql.isEmpty())
-        return {};
-    values += customers.values;
-    return u" AND %1 IN (%2)"_s.arg(column, customers.sql);
-}
-
-QHash<QString, QSet<QDate>> deliveryDays(Database& db, QDate first, QDate last)
-{
-    QHash<QString, QSet<QDate>> days;
-    QSqlQuery query = db.exec(u"SELECT subscribe_type, date_d FROM subscribe_type WHERE date_d >= ? AND date_d <= ?"_s,
-                              {first, last});
-    while (db.nextRow(query))
-        days[query.value(0).toString()].insert(query.value(1).toDate());
-    return days;
-}
-
-// The days of [first, last] suspended for every customer.
-QSet<QDate> suspendedDays(Database& db, QDate first, QDate last)
-{
-    QSet<QDate> days;
-    QSqlQuery query = db.exec(u"SELECT date_d FROM suspended_day WHERE date_d >= ? AND date_d <= ?"_s, {first, last});
-    while (db.nextRow(query))
-        days.insert(query.value(0).toDate());
-    return days;
-}
-
-Catalogue products(Database& db)
-{
-    Catalogue catalogue;
-    QSqlQuery query = db.exec(u"SELECT names, price FROM products_data"_s);
-    while (db.nextRow(query))
-        catalogue.prices.insert(query.value(0).toString(), query.value(1).toDouble());
-
-    // A product listed twice in one type is delivered once.
-    query = db.exec(u"SELECT send_type, names FROM send_type ORDER BY serial"_s);
-    while (db.nextRow(query)) {
-        QStringList& list = catalogue.ofDeliveryType[query.value(0).toString()];
-        const QString names = query.value(1).toString();
-        if (!list.contains(names))
-            list.append(names);
-    }
-    return catalogue;
-}
-
-// Ordered by milk area, as the rounds go, and then by customer, so one customer's orders come
-// together. A day's rows of one area then lie side by side in the table, which is how the delivery
-// lists and reports read them.
-QList<Order> deliveringOrders(Database& db, const QHash<QString, QSet<QDate>>& days, const Catalogue& catalogue,
-                              const Customers& customers)
-{
-    QVariantList values;
-    const QString filter = customerFilter(u"order_data.c_code"_s, customers, values);
-    QList<Order> orders;
-    QSqlQuery query = db.exec(u"SELECT order_data.c_code, order_data.start_date, order_data.amount,"
-                              " order_data.subscribe_type, order_data.send_type, order_data.bottle_type,"
-                              " customer_data.milk_area"
-                              " FROM order_data JOIN customer_data ON customer_data.c_code = order_data.c_code WHERE "_s
-                                  + DayRowSets::deliveringOrder + filter + u" ORDER BY customer_data.milk_area, order_data.c_code, order_data.o_code"_s,
-                              values);
-    while (db.nextRow(query)) {
-        const auto calendar = days.constFind(query.value(3).toString());
-        const auto delivered = catalogue.ofDeliveryType.constFind(query.value(4).toString());
-        const QDate start = query.value(1).toDate();
-        if (calendar == days.cend() || delivered == catalogue.ofDeliveryType.cend() || !start.isValid())
-            continue;
-        orders.append({.c_code = query.value(0).toInt(),
-                       .start = start,
-                       .amount = query.value(2).toDouble(),
-                       .bottleType = query.value(5).toString(),
-                       .milkArea = query.value(6).toInt(),
-                       .days = &calendar.value(),
-                       .products = delivered.value()});
-    }
-    return orders;
-}
-
-WrittenRows writtenRows(Database& db, const Selection& selection)
-{
-    QVariantList values{selection.days.constFirst(), selection.days.constLast()};
-    const QString filter = customerFilter(u"c_code"_s, selection.customers, values);
-    const QSet<QDate> days(selection.days.cbegin(), selection.days.cend());
-    WrittenRows written;
-    QSqlQuery query = db.exec(u"SELECT id, c_code, date_d, names, subscribe_num, give_num, add_num, subtract_num,"
-                              " not_bottle, expense, refund, suspend, milk_area, bottle_type, loss_duty"
-                              " FROM order_date WHERE date_d >= ? AND date_d <= ?"_s
-                                  + filter + u" ORDER BY id"_s,
-                              values);
-    while (db.nextRow(query)) {
-        WrittenRow row{.id = query.value(0).toLongLong(),
-                       .row = {.c_code = query.value(1).toInt(),
-                               .date_d = query.value(2).toDate(),
-                               .names = query.value(3).toString(),
-                               .subscribe_num = query.value(4).toDouble(),
-                               .give_num = query.value(5).toDouble(),
-                               .add_num = query.value(6).toDouble(),
-                               .subtract_num = query.value(7).toDouble(),
-                               .not_bottle = query.value(8).toDouble(),
-                               .expense = query.value(9).toDouble(),
-                               .refund = query.value(10).toInt() != 0,
-                               .suspend = query.value(11).toInt() != 0,
-                               .milk_area = query.value(12).toInt(),
-                               .bottle_type = query.value(13).toString(),
-                               .loss_duty = query.value(14).toInt()}};
-        if (!days.contains(row.row.date_d))
-            continue;
-        const RowKey key{row.row.c_code, row.row.date_d, row.row.names};
-        if (!written.byKey.contains(key)) // a second row of a key counts as given by nobody
-            written.byKey.insert(key, written.rows.size());
-        written.rows.append(row);
-    }
-    return written;
-}
-
-// The written days: today and the next two, whether rows stand on them or not, then every later day
-// that holds a row, each found by one step along the date index.
-QList<QDate> writtenDays(Database& db, QDate today)
-{
-    QList<QDate> days;
-    for (int i = 0; i < kComingDays; ++i)
-        days << today.addDays(i);
-    QSqlQuery query = db.exec(u"WITH RECURSIVE written(day) AS ("
-                              " SELECT min(date_d) FROM order_date WHERE date_d >= ?"
-                              " UNION ALL SELECT (SELECT min(date_d) FROM order_date WHERE date_d > written.day)"
-                              " FROM written WHERE written.day IS NOT NULL)"
-                              " SELECT day FROM written WHERE day IS NOT NULL"_s,
-                              {today.addDays(kComingDays)});
-    while (db.nextRow(query))
-        days << query.value(0).toDate();
-    return days;
-}
-
-// Runs in the caller's turn (inTurn).
-qint64 bringUpToDate(Database& db, const Selection& selection, const std::function<void(DayRow&)>& adjust)
-{
-    if (selection.days.isEmpty())
-        return 0;
-    const QHash<QString, QSet<QDate>> days = deliveryDays(db, selection.days.constFirst(), selection.days.constLast());
-    const Catalogue catalogue = products(db);
-    const QSet<QDate> suspended = suspendedDays(db, selection.days.constFirst(), selection.days.constLast());
-    const QList<Order> orders = deliveringOrders(db, days, catalogue, selection.customers);
-    WrittenRows written = writtenRows(db, selection);
-
-    RowWriter writer(db);
-    RowChanges changes(db);
-    QList<DayRow> customerRows; // the rows one customer's orders give on one day, one per product
-    auto writeCustomerRows = [&] {
-        for (DayRow& row : customerRows) {
-            const double price = catalogue.prices.value(row.names);
-            const bool daySuspended = suspended.contains(row.date_d);
-            const auto found = written.byKey.constFind({row.c_code, row.date_d, row.names});
-            if (found == written.byKey.cend()) {
-                row.expense = expenseOf(row, price);
-                row.suspend = daySuspended;
-                if (adjust)
-                    adjust(row);
-                writer.add(row);
-                continue;
-            }
-            WrittenRow& kept = written.rows[found.value()];
-            kept.given = true;
-            DayRow wanted = kept.row;
-            wanted.subscribe_num = row.subscribe_num;
-            wanted.milk_area = row.milk_area;
-            wanted.bottle_type = row.bottle_type;
-            wanted.suspend = kept.row.suspend || daySuspended;
-            wanted.expense = expenseOf(wanted, price);
-            if (wanted.subscribe_num != kept.row.subscribe_num || wanted.expense != kept.row.expense
-                || wanted.milk_area != kept.row.milk_area || wanted.bottle_type != kept.row.bottle_type
-                || wanted.suspend != kept.row.suspend) {
-                kept.row = wanted;
-                changes.update(kept);
-            }
-        }
-        customerRows.clear();
-    };
-
-    for (const QDate day : selection.days) {
-        for (const Order& order : orders) {
-            if (!customerRows.isEmpty() && customerRows.constFirst().c_code != order.c_code)
-                writeCustomerRows();
-            if (order.start > day || !order.days->contains(day))
-                continue;
-            for (const QString& product : order.products) {
-                auto row = std::find_if(customerRows.begin(), customerRows.end(),
-                                        [&](const DayRow& r) { return r.names == product; });
-                if (row == customerRows.end()) {
-                    customerRows.append({.c_code = order.c_code,
-                                         .date_d = day,
-                                         .names = product,
-                                         .milk_area = order.milkArea,
-                                         .bottle_type = order.bottleType});
-                    row = customerRows.end() - 1;
-                }
-                row->subscribe_num += order.amount;
-            }
-        }
-        writeCustomerRows();
-    }
-    writer.finish();
-
-    // Rows no order gives any more: gone, unless the day's round recorded something on them.
-    for (WrittenRow& left : written.rows) {
-        if (left.given)
-            continue;
-        const bool daySuspended = suspended.contains(left.row.date_d);
-        if (!left.holdsMore(daySuspended)) {
-            changes.remove(left);
-            continue;
-        }
-        DayRow wanted = left.row;
-        wanted.subscribe_num = 0;
-        wanted.suspend = left.row.suspend || daySuspended;
-        wanted.expense = expenseOf(wanted, catalogue.prices.value(wanted.names));
-        if (wanted.subscribe_num != left.row.subscribe_num || wanted.expense != left.row.expense
-            || wanted.suspend != left.row.suspend) {
-            left.row = wanted;
-            changes.update(left);
-        }
-    }
-    return writer.written() + changes.count();
-}
 
 // Two writers of one day would each find it empty and write it twice; they take turns, and the bulk
 // suspend waits for the rows being written. `work` runs in one scope holding the turn.
@@ -423,69 +30,192 @@ qint64 inTurn(Database& db, const std::function<qint64()>& work)
     return written;
 }
 
-// The days are read in the turn, so a run writing a day meanwhile is waited for.
-qint64 followOnWrittenDays(Database& db, const Customers& customers, QDate today)
+QDate lastComingDay(QDate today)
 {
-    return inTurn(db, [&] { return bringUpToDate(db, {.days = writtenDays(db, today), .customers = customers}, {}); });
+    return today.addDays(kComingDays - 1);
 }
 
-// The rows of `products` (every product where none is named) on the days from `first` to `last` of the
-// customers with an order whose `column` is `type`; `onlyGains` where the change only adds deliveries.
-DayRowSets::Scope ordering(const QString& column, const QString& type, const QStringList& products, QDate first,
-                           QDate last, QDate today, bool onlyGains)
+// The last written day: the last one holding rows, or the last of the coming days.
+QDate lastWrittenDay(Database& db, QDate today)
 {
-    const Customers customers = Customers::ordering(column, type);
-    return {.customers = customers.sql,
-            .customerValues = customers.values,
-            .products = products,
-            .first = first,
-            .last = last,
-            .lastComing = today.addDays(kComingDays - 1),
-            .onlyGains = onlyGains};
+    const QDate lastHolding = db.scalar(u"SELECT max(date_d) FROM order_date"_s).toDate();
+    return lastHolding.isValid() ? std::max(lastHolding, lastComingDay(today)) : lastComingDay(today);
 }
 
-// A type's change on the written days, in one turn.
-qint64 followTypeOnWrittenDays(Database& db, const QString& column, const QString& type, const QStringList& products,
-                               bool onlyGains, QDate today)
+bool isWrittenDay(Database& db, QDate day, QDate today)
 {
-    return inTurn(db, [&] {
-        const QDate lastWritten = db.scalar(u"SELECT max(date_d) FROM order_date"_s).toDate();
-        const QDate last = std::max(lastWritten, today.addDays(kComingDays - 1));
-        return DayRowSets::bringUpToDate(db, ordering(column, type, products, today, last, today, onlyGains));
+    if (day < today)
+        return false;
+    return day <= lastComingDay(today)
+           || db.scalar(u"SELECT count(*) FROM (SELECT 1 FROM order_date WHERE date_d = ? LIMIT 1) AS one"_s, {day}).toInt()
+                  > 0;
+}
+
+// Work on the days from `first` to `last`, both included: the rows written, added or removed.
+using DaysWork = std::function<qint64(QDate first, QDate last)>;
+
+// How long one chunk of days holds the turn, about: a clerk saving meanwhile waits no longer than that.
+constexpr qint64 kChunkMs = 250;
+// The days of a first chunk that nothing sized, the most days a chunk may have, and how fast chunks grow.
+constexpr qint64 kFirstChunkDays = 7;
+constexpr qint64 kMostChunkDays = 400;
+// So many customers' days, a year of them, are written in about as long as the statements' own time.
+constexpr qsizetype kFewCustomers = 20;
+constexpr qint64 kMostGrowth = 8;
+// A SQLite writer waiting for the books tries again every so often, at most this far apart; a chunk that
+// took as long as that leaves the books free as long before the next, so the waiter gets its turn.
+constexpr qint64 kSqliteRetryMs = 100;
+
+// As many days as take about kChunkMs at the pace of `days` that took `elapsedMs`, but no more than `most`.
+qint64 daysFitting(qint64 days, qint64 elapsedMs, qint64 most)
+{
+    return std::clamp(days * kChunkMs / std::max<qint64>(1, elapsedMs), qint64(1), std::min(most, kMostChunkDays));
+}
+
+// The days from `from` to `until` (the last written day where none is given), a few whole days at a
+// time, each chunk in a transaction of its own holding the turn: a clerk's save waits for one chunk,
+// never for the whole run, and sees each day as before or as after it, never half of each. The first
+// chunk has `days` days; each next one is sized from the work of the one before, the wait for the turn
+// left out, so that it takes about kChunkMs.
+qint64 inChunks(Database& db, QDate from, std::optional<QDate> until, QDate today, qint64 days, const DaysWork& work)
+{
+    qint64 written = 0;
+    for (QDate first = from;;) {
+        QElapsedTimer timer;
+        bool more = false;
+        written += inTurn(db, [&] {
+            timer.start();
+            const QDate last = until.value_or(lastWrittenDay(db, today));
+            if (first > last)
+                return qint64(0);
+            const QDate chunkLast = std::min(first.addDays(days - 1), last);
+            const qint64 done = work(first, chunkLast);
+            first = chunkLast.addDays(1);
+            more = first <= last;
+            return done;
+        });
+        if (!more)
+            return written;
+        const qint64 elapsed = timer.elapsed();
+        days = daysFitting(days, elapsed, days * kMostGrowth);
+        if (db.kind() == Database::Kind::SQLite)
+            QThread::msleep(std::min(elapsed, kSqliteRetryMs));
+    }
+}
+
+// The written days after the coming ones, once a change and its coming days are written (which took
+// `comingMs`): in chunks at once where the change had a transaction of its own (counting their rows),
+// else once the caller's transaction is committed. The first chunk is sized from the coming days.
+qint64 followLaterDays(Database& db, bool ownTransaction, QDate today, qint64 comingMs, const DaysWork& work)
+{
+    const QDate later = today.addDays(kComingDays);
+    const qint64 days = daysFitting(kComingDays, comingMs, kMostChunkDays);
+    if (ownTransaction)
+        return inChunks(db, later, std::nullopt, today, days, work);
+    db.afterCommit([&db, later, today, days, work] { inChunks(db, later, std::nullopt, today, days, work); });
+    return 0;
+}
+
+// How many customers a change reaches.
+enum class Reach { FewCustomers, ManyCustomers };
+
+// A change's written days. The change itself, where `change` is given (false from it: nothing to
+// follow), and its coming days in the change's transaction. A change that reaches few customers has
+// their later days written in the same turn, so an order's save and all its days are one; the later
+// days of a wider change follow it in chunks.
+qint64 onWrittenDays(Database& db, QDate today, Reach reach, const DaysWork& work,
+                     const std::function<bool(qint64&)>& change = {})
+{
+    const bool ownTransaction = !db.inTransaction();
+    QElapsedTimer timer;
+    bool changed = true;
+    const qint64 written = inTurn(db, [&] {
+        qint64 rows = 0;
+        if (change && !(changed = change(rows)))
+            return rows;
+        timer.start();
+        rows += work(today, lastComingDay(today));
+        const QDate later = today.addDays(kComingDays), last = lastWrittenDay(db, today);
+        return reach == Reach::FewCustomers && later <= last ? rows + work(later, last) : rows;
     });
+    if (!changed || reach == Reach::FewCustomers)
+        return written;
+    return written + followLaterDays(db, ownTransaction, today, timer.elapsed(), work);
+}
+
+// The rows of `scope` on the days given; days up to `lastComing` are written whether rows stand on them or not.
+DaysWork rowsOf(Database& db, DayRowSets::Scope scope, QDate lastComing)
+{
+    scope.lastComing = lastComing;
+    return [&db, scope](QDate first, QDate last) mutable {
+        scope.first = first;
+        scope.last = last;
+        return DayRowSets::bringUpToDate(db, scope);
+    };
+}
+
+// The customers with an order whose `column` is `value`: those a type's change reaches.
+DayRowSets::Scope ordering(const QString& column, const QString& value, const QStringList& products = {},
+                           bool onlyGains = false)
+{
+    DayRowSets::Scope scope;
+    scope.customers = u"SELECT c_code FROM order_data WHERE %1 = ?"_s.arg(column);
+    scope.customerValues = {value};
+    scope.products = products;
+    scope.onlyGains = onlyGains;
+    return scope;
+}
+
+// A type's change on the written days of its customers.
+qint64 followType(Database& db, const DayRowSets::Scope& scope, QDate today, Reach reach = Reach::ManyCustomers)
+{
+    return onWrittenDays(db, today, reach, rowsOf(db, scope, lastComingDay(today)));
 }
 
 // A subscription type that gained or lost `day`: that day's rows of the customers with an order of the
 // type, where the day is a written one. Runs in the caller's turn.
 qint64 followSubscriptionDay(Database& db, const QString& subscribeType, QDate day, bool gained, QDate today)
 {
-    if (day < today || !writtenDays(db, today).contains(day))
+    if (!isWrittenDay(db, day, today))
         return 0;
-    return DayRowSets::bringUpToDate(db, ordering(u"subscribe_type"_s, subscribeType, {}, day, day, today, gained));
+    return rowsOf(db, ordering(u"subscribe_type"_s, subscribeType, {}, gained), lastComingDay(today))(day, day);
+}
+
+// The day brought up to date for every customer where it is a written one. Runs in the caller's turn.
+qint64 followDay(Database& db, QDate day, QDate today)
+{
+    if (!isWrittenDay(db, day, today))
+        return 0;
+    return rowsOf(db, {}, lastComingDay(today))(day, day);
 }
 
 } // namespace
 
-qint64 write(Database& db, QDate first, QDate last, QDate today, const std::function<void(DayRow&)>& adjust)
+qint64 write(Database& db, QDate first, QDate last, QDate today)
 {
-    Selection selection;
-    for (QDate day = std::max(first, today); day <= last; day = day.addDays(1))
-        selection.days << day;
-    if (selection.days.isEmpty())
+    first = std::max(first, today);
+    if (first > last)
         return 0;
-    return inTurn(db, [&] { return bringUpToDate(db, selection, adjust); });
+    const DaysWork everyCustomer = rowsOf(db, {}, last);
+    if (db.inTransaction())
+        return inTurn(db, [&] { return everyCustomer(first, last); });
+    return inChunks(db, first, last, today, kFirstChunkDays, everyCustomer);
 }
 
 qint64 writeComingDays(Database& db, QDate today)
 {
-    return write(db, today, today.addDays(kComingDays - 1), today);
+    return write(db, today, lastComingDay(today), today);
 }
 
 qint64 followOrders(Database& db, const QList<qint32>& customers, QDate today)
 {
     if (customers.isEmpty())
         return 0;
-    return followOnWrittenDays(db, Customers::named(customers), today);
+    DayRowSets::Scope scope;
+    scope.customers = QStringList(customers.size(), u"?"_s).join(u", "_s);
+    for (qint32 code : customers)
+        scope.customerValues << code;
+    return followType(db, scope, today, customers.size() <= kFewCustomers ? Reach::FewCustomers : Reach::ManyCustomers);
 }
 
 bool addSubscriptionDay(Database& db, const QString& subscribeType, QDate day, QDate today)
@@ -516,7 +246,7 @@ bool removeSubscriptionDay(Database& db, const QString& subscribeType, QDate day
 
 qint64 followSubscriptionType(Database& db, const QString& subscribeType, QDate today)
 {
-    return followTypeOnWrittenDays(db, u"subscribe_type"_s, subscribeType, {}, false, today);
+    return followType(db, ordering(u"subscribe_type"_s, subscribeType), today);
 }
 
 qint64 followDeliveryType(Database& db, const QString& sendType, const QStringList& added, const QStringList& removed,
@@ -524,32 +254,35 @@ qint64 followDeliveryType(Database& db, const QString& sendType, const QStringLi
 {
     if (added.isEmpty() && removed.isEmpty())
         return 0;
-    return followTypeOnWrittenDays(db, u"send_type"_s, sendType, added + removed, removed.isEmpty(), today);
+    return followType(db, ordering(u"send_type"_s, sendType, added + removed, removed.isEmpty()), today);
 }
 
 qint64 followDeliveryTypeRemoved(Database& db, const QString& sendType, QDate today)
 {
-    return followTypeOnWrittenDays(db, u"send_type"_s, sendType, {}, false, today);
+    return followType(db, ordering(u"send_type"_s, sendType), today);
 }
 
-// Only the money changes: the rows stand as they are, each priced as expenseOf() prices it.
+// Only the money changes: the rows stand as they are, each priced as the writer prices it.
 qint64 followPrice(Database& db, const QString& product, QDate today)
 {
     static const QString statement = u"UPDATE order_date SET expense = "_s
                                      + DayRowSets::expenseOf(u"?"_s, u"coalesce(subscribe_num, 0)"_s)
-                                     + u" WHERE names = ? AND date_d >= ?"_s;
-    return inTurn(db, [&] {
-        const double price = db.scalar(u"SELECT price FROM products_data WHERE names = ?"_s, {product}).toDouble();
-        return qint64(db.exec(statement, {price, product, today}).numRowsAffected());
+                                     + u" WHERE names = ? AND date_d >= ? AND date_d <= ?"_s;
+    return onWrittenDays(db, today, Reach::ManyCustomers, [&db, product](QDate first, QDate last) {
+        const QVariant price = db.scalar(u"SELECT max(price) FROM products_data WHERE names = ?"_s, {product});
+        return qint64(db.exec(statement, {price.isNull() ? 0.0 : price.toDouble(), product, first, last}).numRowsAffected());
     });
 }
 
-qint64 suspendDay(Database& db, QDate day)
+// The day's own rows and those written onto it later are suspended; a row that only the day's suspend
+// would keep goes where no order gives it, as a fresh write of the day has it.
+qint64 suspendDay(Database& db, QDate day, QDate today)
 {
     return inTurn(db, [&] {
         if (!db.scalar(u"SELECT count(*) FROM suspended_day WHERE date_d = ?"_s, {day}).toInt())
             db.exec(u"INSERT INTO suspended_day (date_d) VALUES (?)"_s, {day});
-        return qint64(db.exec(u"UPDATE order_date SET suspend = 1 WHERE date_d = ?"_s, {day}).numRowsAffected());
+        const qint64 suspended = db.exec(u"UPDATE order_date SET suspend = 1 WHERE date_d = ?"_s, {day}).numRowsAffected();
+        return suspended + followDay(db, day, today);
     });
 }
 
@@ -560,9 +293,7 @@ qint64 resumeDay(Database& db, QDate day, QDate today)
     return inTurn(db, [&] {
         db.exec(u"DELETE FROM suspended_day WHERE date_d = ?"_s, {day});
         const qint64 resumed = db.exec(u"UPDATE order_date SET suspend = 0 WHERE date_d = ?"_s, {day}).numRowsAffected();
-        if (day < today || !writtenDays(db, today).contains(day))
-            return resumed;
-        return resumed + bringUpToDate(db, {.days = {day}, .customers = {}}, {});
+        return resumed + followDay(db, day, today);
     });
 }
 
@@ -581,19 +312,31 @@ bool productNamed(Database& db, const QString& name)
 
 } // namespace
 
+// The rows are renamed a chunk of days at a time; where rows of the new name stood already (rows an
+// earlier product of that name left), a customer's day may then hold two rows of it, and the writer
+// keeps the one the orders give.
 qint64 followProductRenamed(Database& db, const QString& from, const QString& to, QDate today)
 {
     if (from == to)
         return 0;
-    return inTurn(db, [&] {
+    const DaysWork rename = [&db, from, to, today](QDate first, QDate last) {
+        const qint64 renamed =
+            db.exec(u"UPDATE order_date SET names = ? WHERE names = ? AND date_d >= ? AND date_d <= ?"_s, {to, from, first, last})
+                .numRowsAffected();
+        DayRowSets::Scope doubled;
+        doubled.customers = u"SELECT c_code FROM order_date WHERE names = ? AND date_d >= ? AND date_d <= ?"
+                            " GROUP BY c_code, date_d HAVING count(*) > 1"_s;
+        doubled.customerValues = {to, first, last};
+        doubled.products = {to};
+        return renamed + rowsOf(db, doubled, lastComingDay(today))(first, last);
+    };
+    return onWrittenDays(db, today, Reach::ManyCustomers, rename, [&](qint64& types) {
         if (db.scalar(u"SELECT count(*) FROM products_data WHERE names = ?"_s, {to}).toInt() > 1)
             throw DataError(DataError::Kind::Usage, u"Another product is already named %1."_s.arg(to));
         if (productNamed(db, from))
-            return qint64(0);
-        const qint64 types = db.exec(u"UPDATE send_type SET names = ? WHERE names = ?"_s, {to, from}).numRowsAffected();
-        return types
-            + db.exec(u"UPDATE order_date SET names = ? WHERE names = ? AND date_d >= ?"_s, {to, from, today})
-                  .numRowsAffected();
+            return false;
+        types = db.exec(u"UPDATE send_type SET names = ? WHERE names = ?"_s, {to, from}).numRowsAffected();
+        return true;
     });
 }
 

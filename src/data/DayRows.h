@@ -6,68 +6,52 @@
 #include <QStringList>
 #include <QtGlobal>
 
-#include <functional>
-
 class Database;
 
-// One row of order_date: the delivery of one product to one customer on one day.
-struct DayRow {
-    int c_code = 0;
-    QDate date_d;
-    QString names;
-    double subscribe_num = 0;
-    double give_num = 0;
-    double add_num = 0;
-    double subtract_num = 0;
-    double not_bottle = 0;
-    double expense = 0;
-    bool refund = false;
-    bool suspend = false;
-    int milk_area = 0;
-    QString bottle_type;
-    int loss_duty = 0; // the employee charged for lost bottles; 0 for nobody
-};
-
 // The rows of order_date that the database side supplies (design: "Rows the database side
-// supplies"), made from the customers' orders.
+// supplies"), made from the customers' orders by one writer (DayRowSets) on every path.
 //
 // A day's rows are what the orders give for it. An order delivers on the days of its subscription
 // type (subscribe_type rows) from its start date on, each product of its delivery type (send_type
 // rows), `amount` bottles, in the customer's milk area. Cancelled orders and customers who are
-// cancelled, returned or lapsed get nothing. One customer's orders of one product on one day make one
-// row. Its money is the product's price times the bottles charged (subscribed, added, less taken off),
-// never below nothing.
+// cancelled, returned or lapsed get nothing, and a delivery type's row naming no product gives nothing.
+// One customer's orders of one product on one day make one row. Its money is the product's price times
+// the bottles charged (subscribed, added, less taken off), never below nothing.
 //
 // Bringing a day up to date writes the rows it lacks and the order's values into the rows it has;
 // what a row holds beyond them (bottles given, added, taken off or lost, refund, suspend, the employee
 // charged) stays. Bottles taken off beyond what the order now gives stay recorded, should the order
 // rise again; meanwhile the row bills nothing and the reports count its bottles as none
 // (DeliveredRows::notBelowZero). A row that no order gives any more goes, or, where it holds more,
-// keeps that with nothing subscribed. A day suspended for every customer (suspendDay) has every row
-// written onto it suspended, and its suspend is the day's: a row it alone keeps goes once no order gives
-// it. Days before `today` are what happened and are never touched.
-// A day brought up to date again changes nothing. Every count returned is of rows written, added or removed.
+// keeps that with nothing subscribed; so does a second row of one customer, day and product, whatever
+// it held, so no day delivers or bills one delivery twice. A day suspended for every customer
+// (suspendDay) has every row written onto it suspended, and its suspend is the day's: a row it alone
+// keeps goes once no order gives it, whether the day was suspended before or after the order changed.
+// Days before `today` are what happened and are never touched. A day brought up to date again changes
+// nothing. Every count returned is of rows written, added or removed.
 //
 // Writers of day rows take turns (Database::Lock::DayRows), so two at once never write a day twice
-// and the bulk suspend never misses a row being written. Each call writes in one transaction, or in
-// the caller's. Throws DataError.
+// and the bulk suspend never misses a row being written. The turn is held briefly: many days are
+// written a few whole days at a time, each chunk in a transaction of its own, so another clerk's save
+// waits for one chunk at most and sees each day either before or after it. Throws DataError.
 namespace DayRows {
 
-// The days from `first` to `last`, both included, less those before `today`. `adjust`, where given,
-// sees every new row before it is written, in a fixed order (day, milk area, customer, product), so the
-// sample generator can vary the counts (it makes its own past, so its `today` is its first day).
-qint64 write(Database& db, QDate first, QDate last, QDate today, const std::function<void(DayRow&)>& adjust = {});
+// The days from `first` to `last`, both included, less those before `today`: in the caller's transaction
+// where there is one, else in chunks of days. New rows are added in the order the rounds read them (day,
+// milk area, customer, product).
+qint64 write(Database& db, QDate first, QDate last, QDate today);
 
 // Today and the next two days: what a clerk's login makes sure of, so a business without a scheduled
 // run of halcyon-dayrows still has its day rows.
 constexpr int kComingDays = 3;
 qint64 writeComingDays(Database& db, QDate today);
 
-// Following a change of what the rows come from, in the caller's transaction where there is one: the
-// written days of the customers the change reaches are brought up to date. The written days are today
-// and the next two, whether rows stand on them or not, and every later day that holds rows. A change of
-// a type or of a calendar day reads and writes only the rows it reaches, a few statements over the set
-// (DayRowSets), so the turn is held no longer than that.
+// Following a change of what the rows come from: the written days of the customers the change reaches
+// are brought up to date. The written days are today and the next two, whether rows stand on them or not,
+// and every later day that holds rows. The coming days follow in the caller's transaction where there is
+// one, with the change itself; the later days in chunks once it is committed (Database::afterCommit), or
+// at once where there is none, and the count then is of them all. A change reads and writes only the rows
+// it reaches, a few statements over the set.
 
 // The customers' rows: what an order's save or delete, and a change of a customer's milk area or
 // standing, bring up to date, so the change reaches the delivery lists at once.
@@ -98,8 +82,9 @@ qint64 followPrice(Database& db, const QString& product, QDate today);
 
 // The bulk suspend: every row of `day` suspended, whichever customer, product or flags, and the day
 // marked suspended for every customer, so that rows written onto it later are written suspended until
-// it is resumed. The rows suspended.
-qint64 suspendDay(Database& db, QDate day);
+// it is resumed. A written day from `today` on is then as a fresh write gives it. The rows suspended,
+// besides those written, added or removed.
+qint64 suspendDay(Database& db, QDate day, QDate today);
 
 // The bulk resume: the mark taken off and every row of `day` resumed; a written day from `today` on is
 // then as a fresh write of the orders gives it. The rows resumed, besides those written, added or removed.

@@ -127,8 +127,7 @@ TEST_P(DayRowsTest, TwoWritersAtOnceWriteEachDayOnce)
     for (std::thread& writer : writers)
         writer.join();
 
-    EXPECT_EQ(written[0] + written[1], 40 * 13 * 2);
-    EXPECT_TRUE(written[0] == 0 || written[1] == 0) << written[0] << " and " << written[1];
+    EXPECT_EQ(written[0] + written[1], 40 * 13 * 2) << "each chunk of days is written by one of them";
     EXPECT_EQ(db->scalar(u"SELECT count(*) FROM (SELECT DISTINCT c_code, date_d, names FROM order_date) AS once"_s).toInt(),
               db->scalar(u"SELECT count(*) FROM order_date"_s).toInt());
 }
@@ -343,18 +342,6 @@ TEST_P(DayRowsTest, OneCustomersOrdersOfOneProductMakeOneRow)
               expected(customer, {u"2026-03-02 優酪乳 2 70 3 玻璃瓶 0 0"_s, u"2026-03-02 鮮乳 3 90 3 玻璃瓶 0 0"_s}));
 }
 
-TEST_P(DayRowsTest, AdjustSeesEveryRowBeforeItIsWritten)
-{
-    addOrder(addCustomer(3), monday, 1);
-    int seen = 0;
-    DayRows::write(*db, monday, friday, march, [&](DayRow& row) {
-        ++seen;
-        row.suspend = row.date_d == friday;
-    });
-    EXPECT_EQ(seen, 6);
-    EXPECT_EQ(db->scalar(u"SELECT count(*) FROM order_date WHERE suspend = 1"_s).toInt(), 2);
-}
-
 // Today and the next two days are written days even while no row stands on them.
 TEST_P(DayRowsTest, AnOrderEnteredOnAnEmptyTodayIsDeliveredToday)
 {
@@ -405,7 +392,7 @@ TEST_P(DayRowsTest, AHolidayStaysSuspendedOnEveryPathAndItsResumeIsAFreshWrite)
     addOrder(a, monday, 1, u"鮮乳"_s);
     addOrder(b, monday, 2);
     ASSERT_EQ(DayRows::write(*db, monday, friday, monday), 3);
-    EXPECT_EQ(DayRows::suspendDay(*db, wednesday), 1);
+    EXPECT_EQ(DayRows::suspendDay(*db, wednesday, monday), 1);
 
     db->exec(u"INSERT INTO send_type (serial, send_type, names) VALUES (?, ?, ?)"_s, {4, u"鮮乳"_s, u"優酪乳"_s});
     DayRows::followDeliveryType(*db, u"鮮乳"_s, {u"優酪乳"_s}, {}, monday);

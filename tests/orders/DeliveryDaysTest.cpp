@@ -140,13 +140,11 @@ TEST_P(DeliveryDaysTest, ASuspendDuringADayRowRunSuspendsEveryRowOfTheDay)
     std::latch running(1);
     std::thread run([&, location = db->location()] {
         auto writer = Database::open(location);
-        bool first = true;
-        DayRows::write(*writer, day, day, day, [&](DayRow&) {
-            if (std::exchange(first, false)) {
-                running.count_down();
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            }
-        });
+        Transaction transaction(*writer);
+        DayRows::write(*writer, day, day, day);
+        running.count_down();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        transaction.commit();
     });
     running.wait();
     pick(day);

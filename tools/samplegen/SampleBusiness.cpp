@@ -13,6 +13,7 @@
 #include <cmath>
 #include <random>
 #include <utility>
+#include <vector>
 
 namespace SampleBusiness {
 
@@ -328,28 +329,35 @@ private:
         }
     }
 
-    // The delivery rows the orders call for, with the day-to-day changes of a real round: a bottle
-    // given or added, one taken off, one lost, a refunded or a suspended delivery.
+    // The delivery rows the orders call for, then the day-to-day changes of a real round on some of them:
+    // a bottle given or added, one taken off, one lost, a refunded or a suspended delivery. The rows are
+    // visited in the order they were added, one draw each, so the same seed changes the same rows.
     void deliveries()
     {
-        DayRows::write(m_db, m_first, m_last, m_first, [this](DayRow& row) {
-            const double price = row.subscribe_num > 0 ? row.expense / row.subscribe_num : 0;
+        DayRows::write(m_db, m_first, m_last, m_first);
+        struct Written {
+            qint64 id;
+            double subscribed;
+            double expense;
+            int milkArea;
+        };
+        std::vector<Written> written;
+        QSqlQuery rows = m_db.exec(u"SELECT id, subscribe_num, expense, milk_area FROM order_date ORDER BY id"_s);
+        while (m_db.nextRow(rows))
+            written.push_back({rows.value(0).toLongLong(), rows.value(1).toDouble(), rows.value(2).toDouble(),
+                               rows.value(3).toInt()});
+        PreparedStatement vary(m_db, u"UPDATE order_date SET give_num = ?, add_num = ?, subtract_num = ?, not_bottle = ?,"
+                                     " loss_duty = ?, refund = ?, suspend = ?, expense = ? WHERE id = ?"_s);
+        for (const Written& row : written) {
             const int roll = m_dice.below(1000); // per mille
-            if (roll < 20)
-                row.give_num = 1;
-            else if (roll < 50)
-                row.add_num = 1;
-            else if (roll < 70)
-                row.subtract_num = 1;
-            else if (roll < 80) {
-                row.not_bottle = 1;
-                row.loss_duty = m_milkmen.value(row.milk_area);
-            } else if (roll < 85)
-                row.refund = true;
-            else if (roll < 95)
-                row.suspend = true;
-            row.expense = price * (row.subscribe_num + row.add_num - row.subtract_num);
-        });
+            if (roll >= 95)
+                continue;
+            const double price = row.subscribed > 0 ? row.expense / row.subscribed : 0;
+            const int give = roll < 20, add = roll >= 20 && roll < 50, subtract = roll >= 50 && roll < 70;
+            const int lost = roll >= 70 && roll < 80;
+            vary.run({give, add, subtract, lost, lost ? QVariant(m_milkmen.value(row.milkArea)) : QVariant(QMetaType::fromType<int>()),
+                      int(roll >= 80 && roll < 85), int(roll >= 85), price * (row.subscribed + add - subtract), row.id});
+        }
     }
 
     // A goods entry per product and day, as a clerk would make them: shipped what the delivery rows
