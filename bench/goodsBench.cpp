@@ -80,14 +80,24 @@ void bareDaySum(benchmark::State& state)
 QDate rangeEnd(int days) { return kDay.addDays(days - 1); }
 QDate rangeStart(int days) { return days > 31 ? QDate(2026, 1, 1) : kDay; }
 
+// The listing's SELECT: every product name the books hold, found along the delivery rows' index, and
+// each name's delivered rows of the range summed along it.
 const QString kListing =
-    u"select products_data.code, products_data.names, products_data.store, "
-    "sum(order_date.subscribe_num + order_date.give_num + order_date.add_num - order_date.subtract_num) "
-    "as 預計出貨總瓶數 from order_date, products_data "
-    "where products_data.names = order_date.names and order_date.date_d >= ? and order_date.date_d <= ? "
-    "and order_date.refund = 0 and order_date.suspend = 0 "
-    "group by products_data.code, products_data.names, products_data.store "
-    "order by 預計出貨總瓶數, products_data.code"_s;
+    u"with shipped as materialized (select named.code, named.names, products_data.store, "
+    "(select sum(case when (order_date.subscribe_num + order_date.give_num + order_date.add_num - "
+    "order_date.subtract_num) < 0 then 0 else (order_date.subscribe_num + order_date.give_num + "
+    "order_date.add_num - order_date.subtract_num) end) from order_date where order_date.names = named.names "
+    "and order_date.date_d >= ? and order_date.date_d <= ? and order_date.refund = 0 and order_date.suspend = 0) "
+    "as 預計出貨總瓶數 from (with recursive carried(names) as (select min(names) from order_date union all "
+    "select (select min(names) from order_date where names > carried.names) from carried "
+    "where carried.names is not null), owner as (select names, code from products_data union "
+    "select names, min(code) from complete where code is not null and names not in "
+    "(select names from products_data where names is not null) group by names having count(distinct code) = 1) "
+    "select names, code from owner union all select names, null from carried where names is not null "
+    "and names not in (select names from owner where names is not null)) named "
+    "left join products_data on products_data.code = named.code) "
+    "select * from shipped where 預計出貨總瓶數 is not null "
+    "order by 預計出貨總瓶數, case when code is null then 1 else 0 end, code, names"_s;
 
 // "exit amount sort": the listing's query, its rows into the data source and the grid's model. The
 // repaint that follows is left out: it costs the same few milliseconds whatever the range.
