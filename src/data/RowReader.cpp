@@ -1,32 +1,16 @@
 #include "data/RowReader.h"
 
 #include "data/Database.h"
+#include "data/DriverLibrary.h"
+#include "data/ServerRows.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlResult>
 #include <algorithm>
-#include <dlfcn.h>
 #include <sqlite3.h>
 
 namespace {
-
-// Whether Qt's SQLite driver runs on the SQLite library this program calls. Its statement is stepped
-// here only then: another library's functions would read a statement they did not make. The driver's
-// class lives in Qt's plugin, whose file its virtual table names; the plugin's sqlite3_step is ours
-// where it takes SQLite from the same shared library.
-bool driverRunsOurSqlite(const QSqlDriver* driver)
-{
-    Dl_info where{};
-    if (!driver || !dladdr(*reinterpret_cast<void* const*>(driver), &where) || !where.dli_fname)
-        return false;
-    void* plugin = dlopen(where.dli_fname, RTLD_LAZY | RTLD_NOLOAD);
-    if (!plugin)
-        return false;
-    const bool ours = dlsym(plugin, "sqlite3_step") == reinterpret_cast<void*>(&sqlite3_step);
-    dlclose(plugin);
-    return ours;
-}
 
 // The statement of a SQLite query, or null for any other database.
 sqlite3_stmt* statementOf(const QSqlQuery& query)
@@ -40,12 +24,24 @@ sqlite3_stmt* statementOf(const QSqlQuery& query)
 } // namespace
 
 RowReader::RowReader(Database& db, const QString& sql, const QVariantList& values)
-    : m_db(db), m_query(db.exec(sql, values))
+    : m_db(db), m_server(ServerRows::open(db, sql, values))
 {
+    if (!m_server)
+        m_query = db.exec(sql, values);
+}
+
+RowReader::~RowReader() = default;
+RowReader::RowReader(RowReader&&) noexcept = default;
+
+QSqlRecord RowReader::record() const
+{
+    return m_server ? m_server->record() : m_query.record();
 }
 
 bool RowReader::next()
 {
+    if (m_server)
+        return m_server->next();
     if (m_statement) {
         m_stepped = true;
         switch (sqlite3_step(m_statement)) {
@@ -69,7 +65,8 @@ bool RowReader::next()
     // read from the statement, so each row reads alike. A statement found anywhere else, or under another
     // SQLite library, stays with the driver.
     if (first) {
-        static const bool ourSqlite = driverRunsOurSqlite(m_query.driver());
+        static const bool ourSqlite =
+            driverUses(m_query.driver(), "sqlite3_step", reinterpret_cast<const void*>(&sqlite3_step));
         sqlite3_stmt* statement = statementOf(m_query);
         if (ourSqlite && statement && m_query.isForwardOnly()
             && sqlite3_data_count(statement) == m_query.record().count()) {
@@ -83,6 +80,8 @@ bool RowReader::next()
 
 QVariant RowReader::value(int column) const
 {
+    if (m_server)
+        return m_server->value(column);
     return m_stepped ? statementValue(column) : m_query.value(column);
 }
 

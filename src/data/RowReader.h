@@ -6,25 +6,31 @@
 #include <QVariant>
 #include <QVariantList>
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class Database;
+class ServerRows;
 struct sqlite3_stmt;
 struct sqlite3_value;
 
 // The rows of one query, read one after another. On SQLite, where Qt's driver runs on the program's own
 // SQLite library, the rows are read from SQLite's statement itself: the driver would first copy every
 // value of a row into a cache of its own and then hand out copies, which costs as much again as reading
-// the books. The values are those QSqlQuery gives, type, nullness and text alike on every row. A row
-// that cannot be read is refused with a DataError, never taken for the end of the rows.
+// the books. On PostgreSQL a query's rows come through a cursor of their own (ServerRows), where the
+// driver would ask the server for them one at a time. The values are those QSqlQuery gives, type,
+// nullness and text alike on every row. A row that cannot be read is refused with a DataError, never
+// taken for the end of the rows.
 class RowReader {
 public:
     // Runs the query with bound values; throws DataError.
     RowReader(Database& db, const QString& sql, const QVariantList& values = {});
+    ~RowReader();
+    RowReader(RowReader&&) noexcept;
 
-    QSqlRecord record() const { return m_query.record(); }
+    QSqlRecord record() const;
     // Moves to the next row; false after the last one.
     bool next();
     QVariant value(int column) const;
@@ -33,6 +39,7 @@ private:
     QVariant statementValue(int column) const;
 
     Database& m_db;
+    std::unique_ptr<ServerRows> m_server; // PostgreSQL: the rows, where not the driver's
     QSqlQuery m_query;
     sqlite3_stmt* m_statement = nullptr; // SQLite: the statement under the query, stepped here after its first row
     bool m_started = false;

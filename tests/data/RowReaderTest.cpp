@@ -75,6 +75,19 @@ TEST_P(RowReaderTest, ValuesAreTheQuerys)
                          {3, QDate(2026, 3, 1), QDate(2026, 4, 1)});
     expectSameAsTheQuery(u"SELECT * FROM order_date WHERE milk_area = ? ORDER BY c_code"_s, {4});
     expectSameAsTheQuery(u"SELECT names, count(*), sum(expense), max(date_d) FROM order_date GROUP BY names ORDER BY names"_s);
+    if (GetParam() == Backend::PostgreSQL) { // the server's kinds of value, each read its own way, and values bound as the driver binds them
+        expectSameAsTheQuery(u"SELECT true, false, 5::bigint, -5::bigint, 2.50::numeric, '-Infinity'::float8,"
+                             " 3::smallint, '?' AS mark, ?::int, ?::text, ?::date FROM order_date LIMIT 2"_s,
+                             {7, u"text"_s, QDate(2026, 3, 1)});
+        expectSameAsTheQuery(u"SELECT NULL::bool, NULL::bigint, NULL::numeric, NULL::date, NULL::text, NULL::real, count(*)"_s);
+        expectSameAsTheQuery(u"SELECT '2026-03-01 10:00'::timestamp, 'infinity'::date, '0044-03-15 BC'::date"_s);
+        for (const QVariant& code : {QVariant(1.0), QVariant(u"1"_s), QVariant(qint64(1))})
+            expectSameAsTheQuery(u"SELECT count(*), sum(c_code), coalesce(?::int, 4) FROM order_date WHERE c_code = ?"_s,
+                                 {QVariant(), code});
+        // A figure with a fraction names no whole code: refused, where the driver rounded it to one.
+        EXPECT_THROW(RowReader(*db, u"SELECT count(*) FROM order_date WHERE c_code = ?"_s, {1.5}), DataError);
+        expectSameAsTheQuery(u"SELECT count(*) FROM order_date WHERE names = ? OR bottle_type = ?"_s, {7, true});
+    }
     if (GetParam() == Backend::SQLite) { // a SQLite column holds any kind of value, blobs too
         expectSameAsTheQuery(u"SELECT 1, 'x' UNION ALL SELECT 2.5, x'00ff' UNION ALL SELECT NULL, x''"
                              " UNION ALL SELECT '', 9223372036854775807"_s);

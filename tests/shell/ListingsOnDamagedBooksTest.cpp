@@ -76,7 +76,9 @@ TEST_P(ListingsOnDamagedBooksTest, RefusedWithTheReasonAndNoFileLeft)
     ASSERT_GE(messages.count(), 1);
     for (const auto& box : messages.shown()) {
         EXPECT_EQ(box.flags, MessageService::Critical);
-        EXPECT_TRUE(box.detail.startsWith(u"The books are damaged"_s)) << box.detail.toStdString();
+        // A form's own text with the reason below it, or the reason alone.
+        const QString reason = box.detail.isEmpty() ? box.text : box.detail;
+        EXPECT_TRUE(reason.startsWith(u"The books are damaged"_s)) << reason.toStdString();
     }
     EXPECT_TRUE(runs.opened().isEmpty());
     EXPECT_TRUE(QDir(runs.folder()).isEmpty());
