@@ -20,7 +20,8 @@ struct sqlite3_value;
 // SQLite library, the rows are read from SQLite's statement itself: the driver would first copy every
 // value of a row into a cache of its own and then hand out copies, which costs as much again as reading
 // the books. On PostgreSQL a query's rows come through a cursor of their own (ServerRows), where the
-// driver would ask the server for them one at a time. The values are those QSqlQuery gives, type,
+// driver would ask the server for them one at a time; the connection then runs no other statement until
+// the rows are read to their end or the reader is gone. The values are those QSqlQuery gives, type,
 // nullness and text alike on every row. A row that cannot be read is refused with a DataError, never
 // taken for the end of the rows.
 class RowReader {

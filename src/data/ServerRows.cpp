@@ -8,6 +8,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <charconv>
@@ -20,9 +21,13 @@
 
 namespace {
 
-// The first block is a page's worth, so a short read takes one fetch; a long one goes on in larger blocks.
-constexpr int kFirstBlock = 1000;
-constexpr int kBlock = 10000;
+// The first block holds a grid's page and more, so a short read takes one fetch. Later blocks are sized to
+// the row, so that the client library's table of a block's values stays small enough to be kept and used
+// again by the allocator: a larger one is mapped and unmapped at every fetch, which costs more than the
+// few more fetches do.
+constexpr int kFirstBlock = 300;
+constexpr int kBlockBytes = 96 * 1024;
+constexpr int kValueBytes = 16; // the client library's entry for one value of a row
 
 // The server's types whose values are read here: each as the driver reads it from its text.
 enum : Oid {
@@ -233,6 +238,8 @@ ServerRows::ServerRows(Database& db, pg_conn* connection, bool ownTransaction)
 
 ServerRows::~ServerRows()
 {
+    if (m_ahead)
+        PQclear(takeAhead());
     if (m_result)
         PQclear(m_result);
     if (!m_finished && PQstatus(m_connection) == CONNECTION_OK)
@@ -279,18 +286,51 @@ bool ServerRows::declare(const QString& sql, const QVariantList& values)
     return true;
 }
 
+int ServerRows::blockAfterFirst() const
+{
+    return std::max(100, kBlockBytes / (kValueBytes * std::max(PQnfields(m_result), 1)));
+}
+
+// The server makes each block after the first while the one before is read here: it is asked for as soon
+// as that one has come.
 void ServerRows::fetch()
 {
-    const int block = m_result ? kBlock : kFirstBlock;
+    int block = kFirstBlock;
+    PGresult* fetched = nullptr;
+    if (m_ahead) {
+        block = m_aheadBlock;
+        fetched = takeAhead();
+    } else {
+        if (m_result)
+            block = blockAfterFirst();
+        fetched = PQexec(m_connection, fetchStatement(block).constData());
+    }
     PQclear(m_result);
     m_result = nullptr;
-    PGresult* fetched = PQexec(m_connection, ("FETCH FORWARD " + QByteArray::number(block) + " FROM " + m_cursor).constData());
     if (PQresultStatus(fetched) != PGRES_TUPLES_OK)
         refuse(fetched);
     m_result = fetched;
     m_rows = PQntuples(m_result);
     m_row = -1;
     m_lastBlock = m_rows < block;
+    if (!m_lastBlock) {
+        m_aheadBlock = blockAfterFirst();
+        m_ahead = PQsendQuery(m_connection, fetchStatement(m_aheadBlock).constData()) == 1;
+    }
+}
+
+QByteArray ServerRows::fetchStatement(int rows) const
+{
+    return "FETCH FORWARD " + QByteArray::number(rows) + " FROM " + m_cursor;
+}
+
+PGresult* ServerRows::takeAhead()
+{
+    m_ahead = false;
+    PGresult* fetched = PQgetResult(m_connection);
+    while (PGresult* more = PQgetResult(m_connection))
+        PQclear(more);
+    return fetched;
 }
 
 bool ServerRows::next()
@@ -325,6 +365,8 @@ void ServerRows::refuse(pg_result* result)
     const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     const QString message = QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(m_connection)).trimmed();
     PQclear(result);
+    if (m_ahead)
+        PQclear(takeAhead());
     // The read's own transaction ends with it; within the clerk's, the failed scope is taken back as
     // after any statement.
     if (m_ownTransaction && PQstatus(m_connection) == CONNECTION_OK)
@@ -373,12 +415,18 @@ QVariant ServerRows::value(int column) const
     }
 }
 
-const QString& ServerRows::RecentTexts::text(const char* bytes, int length)
+QString ServerRows::RecentTexts::text(const char* bytes, int length)
 {
     const QByteArrayView read(bytes, length);
+    // A column whose texts seldom come again (names, addresses) is not worth the looking.
+    if (m_looked >= kTrial && 2 * m_found < m_looked)
+        return QString::fromUtf8(read);
+    ++m_looked;
     for (std::size_t i = 0; i < m_kept; ++i)
-        if (m_bytes[i] == read)
+        if (m_bytes[i] == read) {
+            ++m_found;
             return m_texts[i];
+        }
     const std::size_t at = m_next;
     m_next = (m_next + 1) % kKept;
     m_kept = std::max(m_kept, at + 1);

@@ -20,8 +20,9 @@ struct pg_result;
 // converted here from the server's text. Qt's driver would ask the server for one row at a time, make
 // each value through its own conversions and hand out a copy. The values are those QSqlQuery gives:
 // type, nullness and text alike. A read outside a transaction runs in one of its own that ends with
-// the rows, so no read stays open once its rows are read. A row that cannot be read is refused with a
-// DataError, never taken for the end of the rows.
+// the rows, so no read stays open once its rows are read. While rows are read the server makes the next
+// block, so the connection runs no other statement until the rows are read to their end or the reader is
+// gone. A row that cannot be read is refused with a DataError, never taken for the end of the rows.
 class ServerRows {
 public:
     // The rows of `sql` with its values bound, or nothing where this way cannot read them as the driver
@@ -44,10 +45,13 @@ private:
     // The texts of a column lately made, so a column of few different texts makes each once.
     class RecentTexts {
     public:
-        const QString& text(const char* bytes, int length);
+        QString text(const char* bytes, int length);
 
     private:
         static constexpr std::size_t kKept = 8;
+        static constexpr int kTrial = 256; // texts looked up before a column that seldom repeats stops looking
+        int m_looked = 0;
+        int m_found = 0;
         std::array<QByteArray, kKept> m_bytes;
         std::array<QString, kKept> m_texts;
         std::size_t m_kept = 0;
@@ -59,6 +63,10 @@ private:
     // Opens the cursor and reads the first block; false where a column is of a type read only by the driver.
     bool declare(const QString& sql, const QVariantList& values);
     void fetch();
+    int blockAfterFirst() const;
+    QByteArray fetchStatement(int rows) const;
+    // The block asked for ahead, and the connection free again.
+    pg_result* takeAhead();
     void finish();
     // Ends what this read began on the server after a failure, and throws the failure.
     [[noreturn]] void refuse(pg_result* result);
@@ -71,6 +79,8 @@ private:
     int m_rows = 0;      // in the fetched block
     int m_row = -1;      // within it
     bool m_lastBlock = false;
+    bool m_ahead = false; // the next block is asked for and not yet taken
+    int m_aheadBlock = 0;
     bool m_finished = false;
     std::optional<DataError> m_failure; // the first block's, said at the first row
     QSqlRecord m_record;

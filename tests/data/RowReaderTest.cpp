@@ -6,6 +6,7 @@
 #include "data/RowReader.h"
 
 #include <QDate>
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -102,6 +103,42 @@ TEST_P(RowReaderTest, NoRowsIsNoRow)
     RowReader reader(*db, u"SELECT * FROM order_date WHERE milk_area = ?"_s, {99});
     EXPECT_FALSE(reader.next());
     EXPECT_FALSE(reader.next());
+}
+
+// A long read left half-way, or refused far into its rows, leaves the connection to the next statement,
+// in the clerk's transaction or outside one.
+TEST_P(RowReaderTest, AReadLeftOrRefusedHalfWayLeavesTheConnectionFree)
+{
+    db->exec(u"WITH RECURSIVE n (i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000)"
+             " INSERT INTO order_date (c_code, names) SELECT i, 'milk' FROM n"_s);
+    const QString everyRow = u"SELECT * FROM order_date ORDER BY c_code"_s;
+    const QString failsAtRow4000 = u"SELECT c_code, CAST(1 / (c_code - 4000) AS REAL) FROM order_date"_s;
+    for (const bool inTransaction : {false, true}) {
+        SCOPED_TRACE(inTransaction ? "in a transaction" : "alone");
+        std::optional<Transaction> transaction;
+        if (inTransaction)
+            transaction.emplace(*db);
+        {
+            RowReader rows(*db, everyRow);
+            for (int row = 0; row < 1000; ++row)
+                ASSERT_TRUE(rows.next());
+        }
+        EXPECT_EQ(db->scalar(u"SELECT count(*) FROM order_date"_s).toInt(), 5000);
+        if (GetParam() == Backend::PostgreSQL && !inTransaction) { // SQLite divides by zero into a null
+            int read = 0;
+            EXPECT_THROW(
+                {
+                    RowReader rows(*db, failsAtRow4000);
+                    while (rows.next())
+                        ++read;
+                },
+                DataError);
+            EXPECT_GT(read, 1000);
+            EXPECT_EQ(db->scalar(u"SELECT count(*) FROM order_date"_s).toInt(), 5000);
+        }
+        if (transaction)
+            transaction->commit();
+    }
 }
 
 // A row the books cannot give is refused, and a recordset that met it holds no rows rather than the
