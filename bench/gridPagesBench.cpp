@@ -1,13 +1,15 @@
 // The delivery-day grid's pages over the sample business (5,000 customers and a year of delivery rows:
 // about two million rows, 165,000 of them in a month): the first, a middle and the last page of the
-// month view and of the all view, each read as the grid reads it, beside a plain read of 256 rows along
-// the primary key in the same run. On SQLite and, where HALCYON_TEST_PG names a server, on PostgreSQL.
-// Target: every page within twice the plain read.
+// month view and of the all view, the last page read backwards as Ctrl+End reads it, and the pages of a
+// month of two written days and of a month not yet written, each read by the grid's own statement, beside
+// a plain read of 256 rows along the primary key in the same run. On SQLite and, where HALCYON_TEST_PG
+// names a server, on PostgreSQL. Target: every page within twice the plain read.
 
 #include "BenchSample.h"
 #include "data/Database.h"
 #include "data/RowReader.h"
 #include "widgets/FetchingGrid.h"
+#include "widgets/PageStatement.h"
 
 #include <QSqlQuery>
 
@@ -18,32 +20,35 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kPage = 256; // the grid's page
-const QDate kFirst(2026, 6, 1);
 
-enum class View { Month, All };
-enum class Position { First, Middle, Last };
+enum class View { Month, All, TwoDays, Unwritten };
+enum class Position { First, Middle, Last, End };
 
-// The rows 訂法全灠 shows, as it asks for them.
-FetchingGrid::Query viewRows(const Database& db, View view)
+// The rows 訂法全灠 shows, as it asks for them: a month of the sample, every row, a month whose first two
+// days alone are written, a month none of whose days is.
+FetchingGrid::Query viewRows(View view)
 {
     FetchingGrid::Query query;
     query.select = u"select * from order_date"_s;
     query.order = {u"c_code"_s, u"date_d"_s, u"id"_s};
-    if (view == View::Month) {
-        query.filter = db.kind() == Database::Kind::SQLite ? u"+date_d >= ? and +date_d < ?"_s
-                                                           : u"date_d >= ? and date_d < ?"_s;
-        query.values = {kFirst, kFirst.addMonths(1)};
+    const QDate first = view == View::Month ? QDate(2026, 6, 1) : view == View::TwoDays ? QDate(2026, 12, 30) : QDate(2027, 1, 1);
+    if (view != View::All) {
+        query.filter = u"date_d >= ? and date_d < ?"_s;
+        query.values = {first, first.addMonths(1)};
+        query.fewPerFirstValue = true;
     }
     return query;
 }
 
-// The query of the page at `position`: the grid goes on after the row before it, so that page is the
-// first page of the rows after that row, read by the same statement.
-FetchingGrid::Query pageRows(Database& db, View view, Position position)
+// The statement of the page at `position`: the grid goes on after the row before it; Ctrl+End reads the
+// last page backwards from the end.
+PageStatement pageStatement(Database& db, View view, Position position)
 {
-    FetchingGrid::Query query = viewRows(db, view);
-    if (position == Position::First)
-        return query;
+    const FetchingGrid::Query query = viewRows(view);
+    if (position == Position::First || position == Position::End)
+        return PageStatement::make(query, u"order_date"_s,
+                                   position == Position::End ? PageStatement::Direction::Backward : PageStatement::Direction::Forward,
+                                   {}, 0, kPage);
     const QString where = query.filter.isEmpty() ? QString() : u" where "_s + query.filter;
     const int rows = db.scalar(u"select count(*) from order_date"_s + where, query.values).toInt();
     const int before = position == Position::Middle ? rows / 2 : rows - kPage;
@@ -51,9 +56,23 @@ FetchingGrid::Query pageRows(Database& db, View view, Position position)
                              " order by c_code nulls first, date_d nulls first, id limit 1 offset ?"_s.arg(where),
                              QVariantList(query.values) << before - 1);
     last.next();
-    query.filter += (query.filter.isEmpty() ? u""_s : u" and "_s) + u"(c_code, date_d, id) > (?, ?, ?)"_s;
-    query.values << last.value(0) << last.value(1) << last.value(2);
-    return query;
+    return PageStatement::make(query, u"order_date"_s, PageStatement::Direction::Forward,
+                               {last.value(0), last.value(1), last.value(2)}, 0, kPage);
+}
+
+// A page's rows, each value taken as the grid takes it.
+qsizetype readPage(Database& db, const QString& sql, const QVariantList& values)
+{
+    RowReader rows(db, sql, values);
+    const int columns = rows.record().count();
+    QVector<QVector<QVariant>> page;
+    while (rows.next()) {
+        QVector<QVariant> row(columns);
+        for (int i = 0; i < columns; ++i)
+            row[i] = rows.value(i);
+        page << row;
+    }
+    return page.size();
 }
 
 void BM_GridPage(benchmark::State& state)
@@ -61,11 +80,11 @@ void BM_GridPage(benchmark::State& state)
     const auto db = openBenchSample(state);
     if (!db)
         return;
-    const FetchingGrid::Query page = pageRows(*db, View(state.range(1)), Position(state.range(2)));
-    FetchingGrid grid(*db, u"order_date"_s);
+    const PageStatement page = pageStatement(*db, View(state.range(1)), Position(state.range(2)));
+    qsizetype read = 0;
     for (auto _ : state)
-        grid.setQuery(page);
-    state.counters["rows"] = grid.rowsRead();
+        read = readPage(*db, page.sql, page.values);
+    state.counters["rows"] = double(read);
 }
 
 // The plain way: 256 rows from the middle of the table along its primary key, each value taken as the
@@ -77,35 +96,31 @@ void BM_PlainIndexRead(benchmark::State& state)
         return;
     const qint64 from = db->scalar(u"select max(id) / 2 from order_date"_s).toLongLong();
     qsizetype read = 0;
-    for (auto _ : state) {
-        RowReader rows(*db, u"select * from order_date where id > ? order by id limit ?"_s, {from, kPage});
-        const int columns = rows.record().count();
-        QVector<QVector<QVariant>> page;
-        while (rows.next()) {
-            QVector<QVariant> row(columns);
-            for (int i = 0; i < columns; ++i)
-                row[i] = rows.value(i);
-            page << row;
-        }
-        read = page.size();
-    }
+    for (auto _ : state)
+        read = readPage(*db, u"select * from order_date where id > ? order by id limit ?"_s, {from, kPage});
     state.counters["rows"] = double(read);
 }
 
-// Each database's plain read first, then its pages: month view first, middle and last; then the all view.
+// Each database's plain read first, then its pages: the month view's first, middle, last and Ctrl+End
+// pages, the all view's, then the first and Ctrl+End pages of a month of two days and of an unwritten one.
 void registerBenchmarks()
 {
+    static const char* const names[] = {"BM_GridPage/month", "BM_GridPage/all", "BM_GridPage/two_days", "BM_GridPage/unwritten"};
     for (int server : {0, 1}) {
         benchmark::RegisterBenchmark("BM_PlainIndexRead", BM_PlainIndexRead)
             ->ArgNames({"pg"})
             ->Arg(server)
             ->Unit(benchmark::kMillisecond);
-        for (int view : {0, 1})
-            for (int position : {0, 1, 2})
-                benchmark::RegisterBenchmark(view == 0 ? "BM_GridPage/month" : "BM_GridPage/all", BM_GridPage)
+        for (View view : {View::Month, View::All, View::TwoDays, View::Unwritten})
+            for (Position position : {Position::First, Position::Middle, Position::Last, Position::End}) {
+                const bool thin = view == View::TwoDays || view == View::Unwritten;
+                if (thin && (position == Position::Middle || position == Position::Last))
+                    continue;
+                benchmark::RegisterBenchmark(names[int(view)], BM_GridPage)
                     ->ArgNames({"pg", "view", "at"})
-                    ->Args({server, view, position})
+                    ->Args({server, int(view), int(position)})
                     ->Unit(benchmark::kMillisecond);
+            }
     }
 }
 

@@ -3,7 +3,7 @@
 // SELECT of its sums read by hand, "ok" to written .xlsx under 200 ms. Invoice listing, a month: within
 // 1.3 times its grouped SELECT by hand, under 1 s with the .xlsx. Payment reminder load, a month: within
 // 1.3 times its grouped SELECT by hand, under 500 ms. The per-row queries of the first design are
-// measured beside them.
+// measured beside them. On SQLite and, where HALCYON_TEST_PG names a server, on PostgreSQL.
 // Run: build/bench/reportsBench (the first run fills the sample database).
 
 #include "BenchSample.h"
@@ -27,21 +27,23 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString g_database;
 const QDate kDay(2026, 6, 15);
 
 // The forms of accounts on the sample database; sheets go to a temporary folder and are not opened.
 struct Reports {
-    Reports() : db(Database::open(g_database)), clock(kDay), app(*db, messages, clock)
+    explicit Reports(benchmark::State& state) : db(openBenchSample(state)), clock(kDay)
     {
-        registerAccountsForms(app);
-        app.spreadsheets.folder = sheets.path();
-        app.spreadsheets.open = [](const QString&, const std::function<void()>&) {};
+        if (!db)
+            return;
+        app = std::make_unique<AppContext>(*db, messages, clock);
+        registerAccountsForms(*app);
+        app->spreadsheets.folder = sheets.path();
+        app->spreadsheets.open = [](const QString&, const std::function<void()>&) {};
     }
 
     QWidget* open(const QString& name)
     {
-        QWidget* form = OpenFormCommand(app)(name);
+        QWidget* form = OpenFormCommand(*app)(name);
         QApplication::processEvents();
         return form;
     }
@@ -56,7 +58,7 @@ struct Reports {
     std::unique_ptr<Database> db;
     SilentMessages messages;
     FixedClock clock;
-    AppContext app;
+    std::unique_ptr<AppContext> app;
 };
 
 void readAll(QSqlQuery query)
@@ -69,7 +71,9 @@ void readAll(QSqlQuery query)
 
 void dailyReportToXlsx(benchmark::State& state)
 {
-    Reports reports;
+    Reports reports(state);
+    if (!reports.db)
+        return;
     for (auto _ : state) {
         QWidget* dialog = reports.open(u"載入日計報表"_s);
         reports.click(dialog, u"Option2"_s);
@@ -80,7 +84,9 @@ void dailyReportToXlsx(benchmark::State& state)
 
 void dailySumsByHand(benchmark::State& state)
 {
-    const auto db = Database::open(g_database);
+    const auto db = openBenchSample(state);
+    if (!db)
+        return;
     for (auto _ : state)
         readAll(db->exec(u"select order_date.milk_area, names, bottle_type, sum(subscribe_num), sum(add_num),"
                          " sum(subtract_num), sum(case when refund = 1 then subscribe_num end),"
@@ -93,7 +99,9 @@ void dailySumsByHand(benchmark::State& state)
 // The first design: five queries per area, product and bottle type.
 void dailySumsPerRow(benchmark::State& state)
 {
-    const auto db = Database::open(g_database);
+    const auto db = openBenchSample(state);
+    if (!db)
+        return;
     QList<QVariantList> rows;
     for (QSqlQuery q = db->exec(u"select milk_area, names, bottle_type from milk_area, products_data, bottle_type"_s);
          q.next();)
@@ -114,7 +122,9 @@ void dailySumsPerRow(benchmark::State& state)
 
 void invoiceListingToXlsx(benchmark::State& state)
 {
-    Reports reports;
+    Reports reports(state);
+    if (!reports.db)
+        return;
     for (auto _ : state) {
         QWidget* dialog = reports.open(u"載入發票明細"_s);
         reports.click(dialog, u"OKButton"_s);
@@ -124,7 +134,9 @@ void invoiceListingToXlsx(benchmark::State& state)
 
 void invoiceListingByHand(benchmark::State& state)
 {
-    const auto db = Database::open(g_database);
+    const auto db = openBenchSample(state);
+    if (!db)
+        return;
     for (auto _ : state)
         readAll(db->exec(u"select customer_data.c_code, name, tel, addr, sum(expense), billhead, unifyserial"
                          " from customer_data, order_date where coalesce(customer_data.advancepay, 0) = 0"
@@ -137,7 +149,9 @@ void invoiceListingByHand(benchmark::State& state)
 
 void reminderLoad(benchmark::State& state)
 {
-    Reports reports;
+    Reports reports(state);
+    if (!reports.db)
+        return;
     for (auto _ : state) {
         QWidget* form = reports.open(u"提示繳款名單"_s);
         delete form;
@@ -146,7 +160,9 @@ void reminderLoad(benchmark::State& state)
 
 void reminderTotalsByHand(benchmark::State& state)
 {
-    const auto db = Database::open(g_database);
+    const auto db = openBenchSample(state);
+    if (!db)
+        return;
     for (auto _ : state)
         readAll(db->exec(u"select customer_data.c_code, name, coalesce(sum(subscribe_num), 0)"
                          " from customer_data left join order_date on order_date.c_code = customer_data.c_code"
@@ -158,7 +174,9 @@ void reminderTotalsByHand(benchmark::State& state)
 // The first design: one total query per customer.
 void reminderTotalsPerCustomer(benchmark::State& state)
 {
-    const auto db = Database::open(g_database);
+    const auto db = openBenchSample(state);
+    if (!db)
+        return;
     QVariantList codes;
     for (QSqlQuery q = db->exec(u"select c_code from customer_data order by c_code"_s); q.next();)
         codes << q.value(0);
@@ -170,18 +188,18 @@ void reminderTotalsPerCustomer(benchmark::State& state)
                                                 {code, QDate(2026, 6, 1), kDay}));
 }
 
-BENCHMARK(dailyReportToXlsx)->Unit(benchmark::kMillisecond);
-BENCHMARK(dailySumsByHand)->Unit(benchmark::kMillisecond);
-BENCHMARK(dailySumsPerRow)->Unit(benchmark::kMillisecond);
-BENCHMARK(invoiceListingToXlsx)->Unit(benchmark::kMillisecond);
-BENCHMARK(invoiceListingByHand)->Unit(benchmark::kMillisecond);
-BENCHMARK(reminderLoad)->Unit(benchmark::kMillisecond);
-BENCHMARK(reminderTotalsByHand)->Unit(benchmark::kMillisecond);
-BENCHMARK(reminderTotalsPerCustomer)->Unit(benchmark::kMillisecond);
+BENCHMARK(dailyReportToXlsx)->ArgName("pg")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(dailySumsByHand)->ArgName("pg")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(dailySumsPerRow)->ArgName("pg")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(invoiceListingToXlsx)->ArgName("pg")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(invoiceListingByHand)->ArgName("pg")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(reminderLoad)->ArgName("pg")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(reminderTotalsByHand)->ArgName("pg")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(reminderTotalsPerCustomer)->ArgName("pg")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return runBenchmarks(argc, argv, &g_database);
+    return runBenchmarks(argc, argv);
 }

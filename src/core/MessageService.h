@@ -38,9 +38,13 @@ public:
                                             const QString& initial = {}) = 0;
 
     // The box every list, grid and report shows when the database refuses its work: the reason,
-    // critical, titled "Err.", with a detail line where there is one.
+    // critical, titled "Err.", with a detail line where there is one. A detail that says the reason
+    // over again in the clerk's words (the books are damaged: ...) is the box's one sentence.
     void reportFailure(const QString& reason, const QString& detail = {})
     {
-        msgBox(reason, Critical, QStringLiteral("Err."), detail == reason ? QString() : detail);
+        if (detail.contains(reason))
+            msgBox(detail, Critical, QStringLiteral("Err."));
+        else
+            msgBox(reason, Critical, QStringLiteral("Err."), detail);
     }
 };

@@ -321,6 +321,9 @@ void Database::startSession()
         return;
     exec(QStringLiteral("SET client_min_messages TO warning"));
     exec(QStringLiteral("SET statement_timeout TO 30000"));
+    // A clerk's statements are short: compiling one costs more than it saves (the expected shipments of
+    // a month ran in 0.04 s after 0.7 s of compiling, where the planner counted a lookup per product).
+    exec(QStringLiteral("SET jit TO off"));
     if (!m_schema.isEmpty())
         exec(QStringLiteral("SET search_path TO %1").arg(m_schema));
 }

@@ -93,6 +93,7 @@ private:
     friend class PreparedStatement;
     friend class Recordset;
     friend class RowReader;
+    friend class ServerRows;
 
     // One open Transaction: where its undo steps begin, and the first statement that failed in it.
     struct Scope {

@@ -16,6 +16,16 @@ QString owners()
            " group by names having count(distinct code) = 1"_s;
 }
 
+QString everyName()
+{
+    return u"with recursive carried(names) as (select min(names) from order_date"
+           " union all select (select min(names) from order_date where names > carried.names) from carried"
+           " where carried.names is not null), owner as ("_s
+        + owners()
+        + u") select names, code from owner union all select names, null from carried where names is not null"
+          " and names not in (select names from owner where names is not null)"_s;
+}
+
 QHash<QString, qint32> ownerCodes(Database& db)
 {
     QHash<QString, qint32> codes;

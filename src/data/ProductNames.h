@@ -16,6 +16,11 @@ namespace ProductNames {
 // none.
 QString owners();
 
+// A query of (names, code) for every product name the books hold: owners(), then each name that only
+// delivery rows carry, with no code. The rows' names are found one after another along their index, so
+// it costs a lookup a name however many rows there are.
+QString everyName();
+
 // owners() as a map from name to code; of two products of one name, the lower code.
 QHash<QString, qint32> ownerCodes(Database& db);
 

@@ -1,32 +1,16 @@
 #include "data/RowReader.h"
 
 #include "data/Database.h"
+#include "data/DriverLibrary.h"
+#include "data/ServerRows.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlResult>
 #include <algorithm>
-#include <dlfcn.h>
 #include <sqlite3.h>
 
 namespace {
-
-// Whether Qt's SQLite driver runs on the SQLite library this program calls. Its statement is stepped
-// here only then: another library's functions would read a statement they did not make. The driver's
-// class lives in Qt's plugin, whose file its virtual table names; the plugin's sqlite3_step is ours
-// where it takes SQLite from the same shared library.
-bool driverRunsOurSqlite(const QSqlDriver* driver)
-{
-    Dl_info where{};
-    if (!driver || !dladdr(*reinterpret_cast<void* const*>(driver), &where) || !where.dli_fname)
-        return false;
-    void* plugin = dlopen(where.dli_fname, RTLD_LAZY | RTLD_NOLOAD);
-    if (!plugin)
-        return false;
-    const bool ours = dlsym(plugin, "sqlite3_step") == reinterpret_cast<void*>(&sqlite3_step);
-    dlclose(plugin);
-    return ours;
-}
 
 // The statement of a SQLite query, or null for any other database.
 sqlite3_stmt* statementOf(const QSqlQuery& query)
@@ -40,12 +24,24 @@ sqlite3_stmt* statementOf(const QSqlQuery& query)
 } // namespace
 
 RowReader::RowReader(Database& db, const QString& sql, const QVariantList& values)
-    : m_db(db), m_query(db.exec(sql, values))
+    : m_db(db), m_server(ServerRows::open(db, sql, values))
 {
+    if (!m_server)
+        m_query = db.exec(sql, values);
+}
+
+RowReader::~RowReader() = default;
+RowReader::RowReader(RowReader&&) noexcept = default;
+
+QSqlRecord RowReader::record() const
+{
+    return m_server ? m_server->record() : m_query.record();
 }
 
 bool RowReader::next()
 {
+    if (m_server)
+        return m_server->next();
     if (m_statement) {
         m_stepped = true;
         switch (sqlite3_step(m_statement)) {
@@ -69,7 +65,8 @@ bool RowReader::next()
     // read from the statement, so each row reads alike. A statement found anywhere else, or under another
     // SQLite library, stays with the driver.
     if (first) {
-        static const bool ourSqlite = driverRunsOurSqlite(m_query.driver());
+        static const bool ourSqlite =
+            driverUses(m_query.driver(), "sqlite3_step", reinterpret_cast<const void*>(&sqlite3_step));
         sqlite3_stmt* statement = statementOf(m_query);
         if (ourSqlite && statement && m_query.isForwardOnly()
             && sqlite3_data_count(statement) == m_query.record().count()) {
@@ -83,6 +80,8 @@ bool RowReader::next()
 
 QVariant RowReader::value(int column) const
 {
+    if (m_server)
+        return m_server->value(column);
     return m_stepped ? statementValue(column) : m_query.value(column);
 }
 
@@ -107,8 +106,10 @@ QVariant RowReader::statementValue(int column) const
     default: {
         // The text first, then its length: asking the length first could convert the value twice.
         const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-        const QString* made =
-            text ? m_recentTexts[std::size_t(column)].text({text, std::size_t(sqlite3_value_bytes(value))}, value) : nullptr;
+        const std::size_t length = text ? std::size_t(sqlite3_value_bytes(value)) : 0;
+        const std::optional<QString> made = text ? m_recentTexts[std::size_t(column)].text({text, length}, [&] {
+            return textOf(value, length);
+        }) : std::nullopt;
         if (!made)
             throw m_db.failure(QSqlError(QStringLiteral("Unable to fetch row"), QStringLiteral("out of memory"),
                                          QSqlError::StatementError, QString::number(SQLITE_NOMEM)));
@@ -117,26 +118,14 @@ QVariant RowReader::statementValue(int column) const
     }
 }
 
-const QString* RowReader::RecentTexts::text(std::string_view bytes, sqlite3_value* value)
+// A value's text in UTF-16, as the driver makes it; nothing where SQLite has no memory to convert it. An
+// empty text is not a null one.
+std::optional<QString> RowReader::textOf(sqlite3_value* value, std::size_t length)
 {
-    for (std::size_t i = 0; i < m_kept; ++i)
-        if (m_bytes[i] == bytes)
-            return &m_texts[i];
-    const std::size_t at = m_next;
-    m_next = (m_next + 1) % kKept;
-    m_kept = std::max(m_kept, at + 1);
-    m_bytes[at] = bytes; // kept before SQLite converts the value, which may move its bytes
-    // An empty text is not a null one.
-    if (bytes.empty()) {
-        m_texts[at] = QStringLiteral("");
-        return &m_texts[at];
-    }
+    if (length == 0)
+        return QStringLiteral("");
     const auto* utf16 = static_cast<const QChar*>(sqlite3_value_text16(value));
-    if (!utf16) {
-        m_bytes[at].clear(); // an empty key stands for the empty text, which it is kept as
-        m_texts[at] = QStringLiteral("");
-        return nullptr;
-    }
-    m_texts[at] = QString(utf16, sqlite3_value_bytes16(value) / qsizetype(sizeof(QChar)));
-    return &m_texts[at];
+    if (!utf16)
+        return std::nullopt;
+    return QString(utf16, sqlite3_value_bytes16(value) / qsizetype(sizeof(QChar)));
 }

@@ -81,9 +81,9 @@ DeliveryDaysForm::DeliveryDaysForm(AppContext& app, QWidget* parent)
 }
 
 // Rows in the order of customer and day; rows that tie stay in the order they were written. Every page
-// reads along the index of that order, the month's too: SQLite's planner, which knows nothing of how many
-// rows a month holds, would take the date index and sort the month for every page, so there a unary
-// plus keeps the month's bounds off it. PostgreSQL weighs the month by its statistics.
+// reads along the index of that order, the month's too: a customer holds a month's few rows of his year,
+// which each page seeks customer by customer, so a month not yet written, or of a few days, costs a page
+// what a full one does.
 void DeliveryDaysForm::showRows()
 {
     FetchingGrid::Query query;
@@ -92,9 +92,9 @@ void DeliveryDaysForm::showRows()
     if (m_month->isChecked()) {
         const QDate& workDate = m_app.values.work_date;
         const QDate firstDay(workDate.year(), workDate.month(), 1);
-        query.filter = m_app.db.kind() == Database::Kind::SQLite ? u"+date_d >= ? and +date_d < ?"_s
-                                                                 : u"date_d >= ? and date_d < ?"_s;
+        query.filter = u"date_d >= ? and date_d < ?"_s;
         query.values = {firstDay, firstDay.addMonths(1)};
+        query.fewPerFirstValue = true;
     }
     runGuarded(m_app.messages, [&] { m_grid->setQuery(query); });
     m_title->setText(u"order_view"_s);

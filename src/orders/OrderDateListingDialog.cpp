@@ -98,23 +98,22 @@ OrderDateListingDialog::OrderDateListingDialog(AppContext& app, QWidget* parent)
     });
 }
 
-std::optional<OrderDateListingDialog::Selection> OrderDateListingDialog::selection() const
+OrderDateListingDialog::Selection OrderDateListingDialog::selection() const
 {
-    const std::optional<QDate> firstDay = m_boxes.firstDay();
-    if (!firstDay)
-        return std::nullopt;
+    const auto whole = [](const QString& text, qint64 lowest, qint64 highest, const QString& what) {
+        return int(TextRules::numberOrRefuse(text, TextRules::NumberRule::wholeNumber(lowest, highest), what));
+    };
+    const int year = whole(m_boxes.year->text(), 1, 9999, u"The year"_s);
+    const int month = whole(m_boxes.month->text(), 1, 12, u"The month"_s);
     // The last day rather than the next month's first: 9999/12 has no next month.
-    const QDate first = *firstDay;
+    const QDate first(year, month, 1);
     Selection chosen{listingStatement, {first, first.addDays(first.daysInMonth() - 1)}};
 
     if (!m_everyCustomer->isChecked()) {
         const bool byCustomer = m_oneCustomer->isChecked();
-        const std::optional<int> key =
-            TextRules::wholeNumberIn((byCustomer ? m_customerCombo : m_areaCombo)->text(), INT_MIN, INT_MAX);
-        if (!key)
-            return std::nullopt;
+        const QString key = (byCustomer ? m_customerCombo : m_areaCombo)->text();
         chosen.statement += byCustomer ? u" and order_date.c_code = ?"_s : u" and order_date.milk_area = ?"_s;
-        chosen.values << *key;
+        chosen.values << whole(key, INT_MIN, INT_MAX, byCustomer ? u"The customer code"_s : u"The milk area"_s);
     }
     chosen.statement += listingOrder;
     return chosen;
@@ -123,9 +122,11 @@ std::optional<OrderDateListingDialog::Selection> OrderDateListingDialog::selecti
 void OrderDateListingDialog::print()
 {
     const auto& inputError = ErrorMessageBoxes::OrderDateListing::inputError;
-    const std::optional<Selection> chosen = selection();
-    if (!chosen) {
-        showMessage(m_app.messages, inputError);
+    std::optional<Selection> chosen;
+    try {
+        chosen = selection();
+    } catch (const std::exception& error) {
+        showMessage(m_app.messages, inputError, refusalDetail(error));
         return;
     }
     SpreadsheetWriter sheet(m_app, windowTitle(), this);

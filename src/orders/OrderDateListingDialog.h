@@ -25,9 +25,9 @@ private:
     };
 
     void print();
-    // The month and the customer or area as the boxes hold them; nothing where one is not a whole
-    // number in its range, or the chosen combo is empty.
-    std::optional<Selection> selection() const;
+    // The month and the customer or area as the boxes hold them. A box that holds no whole number in
+    // its range, the chosen combo left empty included, is refused with DataError naming the box.
+    Selection selection() const;
 
     AppContext& m_app;
     DataSource m_customers; // Adodc2

@@ -252,17 +252,22 @@ void OrderForm::layOutControls()
     bottleBar->setCaption(u"bottle type"_s);
     bottleBar->setMessageService(&m_app.messages);
 
+    // A field's caption is also the name a screen reader gives it.
     auto* fields = new QFormLayout;
-    fields->addRow(u"order serial"_s, m_text1[Serial]);
-    fields->addRow(u"subscriber code"_s, m_text1[Customer]);
-    fields->addRow(u"name"_s, m_text1[Name]);
-    fields->addRow(u"start date"_s, m_text1[StartDate]);
-    fields->addRow(u"amount"_s, m_text1[Amount]);
-    fields->addRow(u"agree method"_s, m_subscribeType);
-    fields->addRow(u"send method"_s, m_sendType);
-    fields->addRow(u"bottle type"_s, m_bottleType);
+    const auto addField = [fields](const QString& caption, QWidget* field) {
+        field->setAccessibleName(caption);
+        fields->addRow(caption, field);
+    };
+    addField(u"order serial"_s, m_text1[Serial]);
+    addField(u"subscriber code"_s, m_text1[Customer]);
+    addField(u"name"_s, m_text1[Name]);
+    addField(u"start date"_s, m_text1[StartDate]);
+    addField(u"amount"_s, m_text1[Amount]);
+    addField(u"agree method"_s, m_subscribeType);
+    addField(u"send method"_s, m_sendType);
+    addField(u"bottle type"_s, m_bottleType);
     fields->addRow(QString(), bottleBar);
-    fields->addRow(u"import date"_s, m_text1[InputDate]);
+    addField(u"import date"_s, m_text1[InputDate]);
     auto* flags = new QHBoxLayout;
     for (QCheckBox* box : {m_iceHot[0], m_iceHot[1], m_special, m_cancelled})
         flags->addWidget(box);
@@ -273,6 +278,8 @@ void OrderForm::layOutControls()
     auto* groupForm = new QFormLayout(groupBox);
     groupForm->addRow(u"group"_s, m_group);
     groupForm->addRow(u"bottle cash"_s, m_bottleMoney);
+    m_bottleMoney->setAccessibleName(u"bottle cash"_s);
+    m_searchBox->setAccessibleName(m_search->text());
 
     auto* left = new QVBoxLayout;
     left->addLayout(fields);

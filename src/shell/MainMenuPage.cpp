@@ -24,6 +24,7 @@ MainMenuPage::MainMenuPage(AppContext& app, QWidget* parent)
     setWindowTitle(u"MAIN"_s);
 
     m_tabs->setObjectName(u"SSTab1"_s);
+    m_tabs->setAccessibleName(windowTitle());
     buildOperationsTab();
     buildPersonnelTab();
     buildReportTab();

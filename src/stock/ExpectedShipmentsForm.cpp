@@ -59,22 +59,23 @@ ExpectedShipmentsForm::ExpectedShipmentsForm(AppContext& app, QWidget* parent)
     list(Order::ByCode);
 }
 
-// A line per name the range's delivered rows carry, so a day keeps the names it was delivered under,
-// with the code of the product the name belongs to and that product's safety stock where it is still
-// kept; a product renamed since keeps its code. A name without a counted row in the range has no line.
-// Names whose product the books do not know come last, and ties of the total go by code and name, so
-// the order is the same on both databases.
+// A line per product name the range's delivered rows carry, so a day keeps the names it was delivered
+// under, with the code of the product the name belongs to and that product's safety stock where it is
+// still kept: a product renamed since keeps its code, and a deleted one its name and code. Each name's
+// rows are summed along their index, once (the lines are made before they are filtered); a name without
+// a counted row in the range has no line. Names whose product the books do not know come after the
+// others, and ties of the total go by code and name, so the order is the same on both databases.
 void ExpectedShipmentsForm::list(Order order)
 {
-    const QString byCode = u"case when owner.code is null then 1 else 0 end, owner.code, order_date.names"_s;
+    const QString byCode = u"case when code is null then 1 else 0 end, code, names"_s;
     const QString sql =
-        u"select owner.code, order_date.names, products_data.store, sum("_s
+        u"with shipped as materialized (select named.code, named.names, products_data.store, (select sum("_s
         + DeliveredRows::shippedBottles(u"order_date"_s)
-        + u") as 預計出貨總瓶數 from order_date left join ("_s + ProductNames::owners()
-        + u") owner on owner.names = order_date.names left join products_data on products_data.code = owner.code "
-          "where order_date.date_d >= ? and order_date.date_d <= ? and "_s
-        + DeliveredRows::condition(u"order_date"_s)
-        + u" group by owner.code, order_date.names, products_data.store order by "_s
+        + u") from order_date where order_date.names = named.names and order_date.date_d >= ?"
+          " and order_date.date_d <= ? and "_s
+        + DeliveredRows::condition(u"order_date"_s) + u") as 預計出貨總瓶數 from ("_s + ProductNames::everyName()
+        + u") named left join products_data on products_data.code = named.code)"
+          " select * from shipped where 預計出貨總瓶數 is not null order by "_s
         + (order == Order::ByCode ? byCode : u"預計出貨總瓶數, "_s + byCode);
     runGuarded(m_app.messages, [&] { AdodcQuery(m_rows, sql, {m_from->date(), m_to->date()}); });
 }

@@ -10,6 +10,7 @@
 #include "widgets/DataCombo.h"
 #include "widgets/NamedControls.h"
 #include "widgets/UpDown.h"
+#include "widgets/YearMonthBoxes.h"
 
 #include <QAbstractAxis>
 #include <QChart>
@@ -55,17 +56,21 @@ GoodsChartForm::GoodsChartForm(AppContext& app, QWidget* parent)
 
     m_product = named(new DataCombo(this), u"DataCombo1"_s);
     m_product->setMinimumContentsLength(12);
+    m_product->setAccessibleName(u"products name"_s);
     m_yearText = named(new QLineEdit(u"2001"_s, this), u"text1"_s);
+    m_yearText->setAccessibleName(u"year"_s);
     m_yearText->setMaximumWidth(m_yearText->fontMetrics().horizontalAdvance(u"00000000"_s));
     m_year = named(new UpDown(this), u"UpDown1"_s);
     m_year->setRange(0, 9999);
     m_year->setValue(2001);
+    stepWithUpAndDown(m_yearText, m_year);
     m_month = named(new QComboBox(this), u"Combo1"_s);
     m_month->setEditable(true);
     m_month->setInsertPolicy(QComboBox::NoInsert);
     for (int month = 1; month <= 12; ++month)
         m_month->addItem(QString::number(month));
     m_month->setEditText({});
+    m_month->setAccessibleName(u"monthly"_s);
 
     m_chart = named(new CellChart(this), u"MSChart1"_s);
     using Kind = ChartTypeOptions::Kind;

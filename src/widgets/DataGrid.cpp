@@ -133,8 +133,11 @@ bool DataGrid::allowUpdate() const { return m_model->updatesAllowed(); }
 void DataGrid::setAllowAddNew(bool allowed) { m_model->setAddLineShown(allowed); }
 bool DataGrid::allowAddNew() const { return m_model->addLineShown(); }
 
+// The caption is also the name a screen reader gives a grid that has none of its own.
 void DataGrid::setCaption(const QString& caption)
 {
+    if (accessibleName().isEmpty() || accessibleName() == m_header->caption())
+        setAccessibleName(caption);
     m_header->setCaption(caption);
 }
 

@@ -6,6 +6,7 @@
 #include "data/Schema.h"
 #include "data/TextRules.h"
 #include "widgets/Binder.h"
+#include "widgets/PageStatement.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -167,11 +168,7 @@ private:
     void readOn()
     {
         QVector<QVector<QVariant>> page;
-        // A null compares with no value, so there is no going on after it: such a page counts off the
-        // rows read instead.
-        const QVariantList key = rowKey(m_rows.constLast());
-        const bool keyed = std::none_of(key.cbegin(), key.cend(), [](const QVariant& value) { return value.isNull(); });
-        if (!readGuarded([&] { page = readPage(m_query, keyed ? key : QVariantList(), keyed ? 0 : int(m_rows.size())); }))
+        if (!readGuarded([&] { page = readPage(m_query, rowKey(m_rows.constLast()), int(m_rows.size())); }))
             return;
         m_exhausted = page.size() < kRowsPerFetch;
         if (page.isEmpty())
@@ -215,27 +212,30 @@ private:
         return key;
     }
 
-    // One page of the query's rows after `after` (from the first where it is empty) and `skipped` more,
-    // read to its end and closed. A row the books cannot read refuses the whole page with a DataError:
-    // the rows before it are not the page.
-    QVector<QVector<QVariant>> readPage(const FetchingGrid::Query& query, const QVariantList& after, int skipped,
+    // One page of the query's rows after the row whose order's values are `key` (from the first row where
+    // it is empty, counting off `skipped` where it holds a null), read to its end and closed. A row the
+    // books cannot read refuses the whole page with a DataError: the rows before it are not the page.
+    QVector<QVector<QVariant>> readPage(const FetchingGrid::Query& query, const QVariantList& key, int skipped,
                                         QSqlRecord* fields = nullptr) const
     {
-        QStringList conditions;
-        if (!query.filter.isEmpty())
-            conditions << u"(%1)"_s.arg(query.filter);
-        const QString order = query.order.join(u", "_s);
-        if (!after.isEmpty())
-            conditions << u"(%1) > (%2)"_s.arg(order, QStringList(after.size(), u"?"_s).join(u", "_s));
-        QString sql = query.select;
-        if (!conditions.isEmpty())
-            sql += u" where "_s + conditions.join(u" and "_s);
-        // Nulls first on both databases: a row then sorts after the last one read exactly when it
-        // compares greater, whatever nulls either holds.
-        sql += u" order by %1 nulls first limit ? offset ?"_s.arg(query.order.join(u" nulls first, "_s));
-
-        return readRows(sql, QVariantList(query.values) << after << kRowsPerFetch << skipped, fields);
+        const PageStatement page = PageStatement::make(query, tableName(), PageStatement::Direction::Forward, key,
+                                                       skipped, kRowsPerFetch);
+        return readRows(page.sql, page.values, fields);
     }
+
+    // One page of the rows before `row` (the query's last page where it is empty), in the query's order.
+    // A row with a null in the order counts off the rows read from the end.
+    QVector<QVector<QVariant>> readPageBefore(const QVector<QVariant>& row) const
+    {
+        const PageStatement page = PageStatement::make(m_query, tableName(), PageStatement::Direction::Backward,
+                                                       row.isEmpty() ? QVariantList() : rowKey(row), int(m_rows.size()),
+                                                       kRowsPerFetch);
+        QVector<QVector<QVariant>> rows = readRows(page.sql, page.values);
+        std::reverse(rows.begin(), rows.end());
+        return rows;
+    }
+
+    QString tableName() const { return m_table ? m_table->name : QString(); }
 
     // The rows of one statement, read to its end and closed.
     QVector<QVector<QVariant>> readRows(const QString& sql, const QVariantList& values, QSqlRecord* fields = nullptr) const
@@ -251,52 +251,6 @@ private:
                 row[i] = page.value(i);
             rows << row;
         }
-        return rows;
-    }
-
-    // One page of the rows before `row` (the query's last page where it is empty), in the query's order.
-    // They are read backwards along the order from `row`: the rows before it that compare less, and those
-    // that sort before it by a null in an order column after the values they share with it, which no
-    // comparison finds. A row that holds a null there itself counts off the rows read from the end.
-    QVector<QVector<QVariant>> readPageBefore(const QVector<QVariant>& row) const
-    {
-        QStringList backwards;
-        for (const QString& column : m_query.order)
-            backwards << column + u" desc nulls last"_s;
-        const QString order = backwards.join(u", "_s);
-        const QString filter = m_query.filter.isEmpty() ? QString() : u"(%1) and "_s.arg(m_query.filter);
-        const QVariantList key = row.isEmpty() ? QVariantList() : rowKey(row);
-        const bool keyed = !key.isEmpty()
-            && std::none_of(key.cbegin(), key.cend(), [](const QVariant& value) { return value.isNull(); });
-        QString sql;
-        QVariantList values;
-        if (!keyed) {
-            sql = m_query.select + (m_query.filter.isEmpty() ? QString() : u" where "_s + m_query.filter)
-                + u" order by %1 limit ? offset ?"_s.arg(order);
-            values = QVariantList(m_query.values) << kRowsPerFetch << int(key.isEmpty() ? 0 : m_rows.size());
-        } else {
-            // Each part is read along the order's index and holds at most a page; together they hold the page.
-            QStringList parts;
-            auto part = [&](const QString& condition) {
-                return u"select * from (%1 where %2%3 order by %4 limit %5) as part%6"_s.arg(
-                    m_query.select, filter, condition, order, QString::number(kRowsPerFetch), QString::number(parts.size()));
-            };
-            parts << part(u"(%1) < (%2)"_s.arg(m_query.order.join(u", "_s), QStringList(key.size(), u"?"_s).join(u", "_s)));
-            values << m_query.values << key;
-            // The last column is the row's key, never null.
-            for (qsizetype column = 0; column + 1 < m_query.order.size(); ++column) {
-                QStringList same;
-                for (qsizetype before = 0; before < column; ++before)
-                    same << m_query.order[before] + u" = ?"_s;
-                same << m_query.order[column] + u" is null"_s;
-                parts << part(same.join(u" and "_s));
-                values << m_query.values << key.mid(0, column);
-            }
-            sql = parts.join(u" union all "_s) + u" order by %1 limit ?"_s.arg(order);
-            values << kRowsPerFetch;
-        }
-        QVector<QVector<QVariant>> rows = readRows(sql, values);
-        std::reverse(rows.begin(), rows.end());
         return rows;
     }
 

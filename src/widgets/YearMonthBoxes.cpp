@@ -48,14 +48,19 @@ UpDown* spinnerFor(QLineEdit* box, const QString& name, int minimum, int maximum
 {
     auto* spinner = named(new UpDown(box->parentWidget()), name);
     spinner->setRange(minimum, maximum);
-    spinner->setFocusPolicy(Qt::NoFocus);
-    spinner->setAccessibleName(box->accessibleName());
     QObject::connect(spinner, &UpDown::changed, box, [box](int value) { box->setText(QString::number(value)); });
-    new SpinnerKeys(box, spinner);
+    stepWithUpAndDown(box, spinner);
     return spinner;
 }
 
 } // namespace
+
+void stepWithUpAndDown(QLineEdit* box, UpDown* spinner)
+{
+    spinner->setFocusPolicy(Qt::NoFocus);
+    spinner->setAccessibleName(box->accessibleName());
+    new SpinnerKeys(box, spinner);
+}
 
 YearMonthBoxes::YearMonthBoxes(QWidget* form, int firstYear, const QString& yearName, const QString& monthName)
     : year(namedBox(form, yearName, u"year"_s)),

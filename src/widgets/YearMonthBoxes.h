@@ -8,6 +8,10 @@ class QLineEdit;
 class QWidget;
 class UpDown;
 
+// Up and Down in `box` step `spinner`, which leaves the Tab order and takes the box's accessible name:
+// the box is the keyboard's way to the value, the spinner the mouse's.
+void stepWithUpAndDown(QLineEdit* box, UpDown* spinner);
+
 // The year and month boxes of a window that takes a month: a year box with its spinner `UpDown1` and a
 // month box with `UpDown2` (1 to 12). Each spinner writes its value into its box; what the clerk types into a box
 // never moves its spinner, and the window reads the boxes. Up and Down in a box step its spinner, so the

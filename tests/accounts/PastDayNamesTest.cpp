@@ -2,6 +2,7 @@
 
 #include "data/DataSource.h"
 #include "data/Database.h"
+#include "data/ProductLife.h"
 #include "widgets/DataGrid.h"
 
 #include <QDateEdit>
@@ -15,8 +16,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The daily report, the expected shipments and the goods entry's shipments of 2026/12/4, shown that day
-// and again on 12/31, after milk became "fresh milk" and juice was deleted, the books as a rename and a
-// delete leave them: the rates keep the old names. Area 1 (Oak delivers), glass bottles; tea had no rows.
+// and again on 12/31, after milk became "fresh milk", juice was deleted and glass became "glass 1l". Area 1 (Oak delivers), glass bottles; tea had no rows.
 //   milk:  A 2, B 1                         -> subscribed 3, net 3; ships 3
 //   juice: A 2 and 1 added, B 1 refunded    -> subscribed 3, added 1, refunded 1, net 3; ships 3
 class PastDayNamesTest : public ReportTest, public ::testing::WithParamInterface<Backend> {
@@ -33,6 +33,7 @@ protected:
         db->exec(u"insert into employees_data (e_code, name, milk_area) values (1, 'Oak', 1)"_s);
         db->exec(u"insert into customer_data (c_code, name) values (1, 'A'), (2, 'B')"_s);
         db->exec(u"insert into products_data (code, names, store) values (1, 'milk', 10), (2, 'juice', 5), (3, 'tea', 8)"_s);
+        // Each product's commission rates, as its add gave them.
         db->exec(u"insert into complete (names, code) values ('milk', 1), ('juice', 2), ('tea', 3)"_s);
         // customer, product, subscribed, added, refunded
         for (const QVariantList& row : QList<QVariantList>{{1, u"milk"_s, 2, 0, 0},
@@ -95,7 +96,7 @@ protected:
     const QDate day{2026, 12, 4};
 };
 
-TEST_P(PastDayNamesTest, ADaysReportAndShipmentsAreWhatTheyWereThatDayAfterARenameAndADelete)
+TEST_P(PastDayNamesTest, ADaysReportAndShipmentsAreWhatTheyWereThatDayAfterRenamesAndADelete)
 {
     const QVariant e;
     const QList<QVariantList> printedThatDay = report();
@@ -107,11 +108,24 @@ TEST_P(PastDayNamesTest, ADaysReportAndShipmentsAreWhatTheyWereThatDayAfterARena
     ASSERT_EQ(dayShipmentsOfFirstProduct(), u"3"_s);
 
     clock.set(QDate(2026, 12, 31));
-    db->exec(u"update products_data set names = 'fresh milk' where code = 1"_s);
-    db->exec(u"insert into complete (names, code) values ('fresh milk', 1)"_s);
-    db->exec(u"delete from products_data where code = 2"_s);
+    {
+        Transaction transaction(*db);
+        db->exec(u"update products_data set names = 'fresh milk' where code = 1"_s);
+        ProductLife::change(*db, {1, u"milk"_s, {}}, {1, u"fresh milk"_s, {}}, clock.today());
+        db->exec(u"delete from products_data where code = 2"_s);
+        ProductLife::remove(*db, {2, u"juice"_s, {}}, clock.today());
+        transaction.commit();
+    }
+    db->exec(u"update bottle_type set bottle_type = 'glass 1l'"_s); // the settings grid's new word
 
-    EXPECT_EQ(report(), printedThatDay);
+    const QList<QVariantList> printedLater = report();
+    ASSERT_EQ(printedLater.size(), 2 * printedThatDay.size()) << "a row of glass 1l, then of glass";
+    for (int i = 0; i < printedThatDay.size(); ++i) {
+        // The area and the product stand on the block's first row; glass's figures on its own row.
+        EXPECT_EQ(printedLater[2 * i].mid(0, 3), printedThatDay[i].mid(0, 3)) << i;
+        EXPECT_EQ(printedLater[2 * i].mid(3), (QVariantList{u"glass 1l"_s, e, e, e, e, e, 0.0})) << i;
+        EXPECT_EQ(printedLater[2 * i + 1].mid(3), printedThatDay[i].mid(3)) << i;
+    }
     EXPECT_EQ(shipments(), (QStringList{u"1|milk|10|3"_s, u"2|juice||3"_s})) << "juice has no safety stock now";
     EXPECT_EQ(dayShipmentsOfFirstProduct(), u"3"_s) << "fresh milk's rows of that day are milk's";
 

@@ -116,7 +116,7 @@ TEST_F(ReminderAndEnquiryTest, CustomersPastADamagedPageAreRefusedNotCutShort)
     for (const auto& box : messages.shown()) {
         EXPECT_EQ(box.title, u"Err."_s);
         EXPECT_EQ(box.flags, MessageService::Critical);
-        EXPECT_TRUE(box.detail.startsWith(u"The books are damaged"_s)) << box.detail.toStdString();
+        EXPECT_TRUE(box.text.startsWith(u"The books are damaged"_s)) << box.text.toStdString();
     }
     EXPECT_EQ(codes->count(), 0);
 }

@@ -6,6 +6,7 @@
 #include "data/RowReader.h"
 
 #include <QDate>
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -75,6 +76,19 @@ TEST_P(RowReaderTest, ValuesAreTheQuerys)
                          {3, QDate(2026, 3, 1), QDate(2026, 4, 1)});
     expectSameAsTheQuery(u"SELECT * FROM order_date WHERE milk_area = ? ORDER BY c_code"_s, {4});
     expectSameAsTheQuery(u"SELECT names, count(*), sum(expense), max(date_d) FROM order_date GROUP BY names ORDER BY names"_s);
+    if (GetParam() == Backend::PostgreSQL) { // the server's kinds of value, each read its own way, and values bound as the driver binds them
+        expectSameAsTheQuery(u"SELECT true, false, 5::bigint, -5::bigint, 2.50::numeric, '-Infinity'::float8,"
+                             " 3::smallint, '?' AS mark, ?::int, ?::text, ?::date FROM order_date LIMIT 2"_s,
+                             {7, u"text"_s, QDate(2026, 3, 1)});
+        expectSameAsTheQuery(u"SELECT NULL::bool, NULL::bigint, NULL::numeric, NULL::date, NULL::text, NULL::real, count(*)"_s);
+        expectSameAsTheQuery(u"SELECT '2026-03-01 10:00'::timestamp, 'infinity'::date, '0044-03-15 BC'::date"_s);
+        for (const QVariant& code : {QVariant(1.0), QVariant(u"1"_s), QVariant(qint64(1))})
+            expectSameAsTheQuery(u"SELECT count(*), sum(c_code), coalesce(?::int, 4) FROM order_date WHERE c_code = ?"_s,
+                                 {QVariant(), code});
+        // A figure with a fraction names no whole code: refused, where the driver rounded it to one.
+        EXPECT_THROW(RowReader(*db, u"SELECT count(*) FROM order_date WHERE c_code = ?"_s, {1.5}), DataError);
+        expectSameAsTheQuery(u"SELECT count(*) FROM order_date WHERE names = ? OR bottle_type = ?"_s, {7, true});
+    }
     if (GetParam() == Backend::SQLite) { // a SQLite column holds any kind of value, blobs too
         expectSameAsTheQuery(u"SELECT 1, 'x' UNION ALL SELECT 2.5, x'00ff' UNION ALL SELECT NULL, x''"
                              " UNION ALL SELECT '', 9223372036854775807"_s);
@@ -89,6 +103,42 @@ TEST_P(RowReaderTest, NoRowsIsNoRow)
     RowReader reader(*db, u"SELECT * FROM order_date WHERE milk_area = ?"_s, {99});
     EXPECT_FALSE(reader.next());
     EXPECT_FALSE(reader.next());
+}
+
+// A long read left half-way, or refused far into its rows, leaves the connection to the next statement,
+// in the clerk's transaction or outside one.
+TEST_P(RowReaderTest, AReadLeftOrRefusedHalfWayLeavesTheConnectionFree)
+{
+    db->exec(u"WITH RECURSIVE n (i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000)"
+             " INSERT INTO order_date (c_code, names) SELECT i, 'milk' FROM n"_s);
+    const QString everyRow = u"SELECT * FROM order_date ORDER BY c_code"_s;
+    const QString failsAtRow4000 = u"SELECT c_code, CAST(1 / (c_code - 4000) AS REAL) FROM order_date"_s;
+    for (const bool inTransaction : {false, true}) {
+        SCOPED_TRACE(inTransaction ? "in a transaction" : "alone");
+        std::optional<Transaction> transaction;
+        if (inTransaction)
+            transaction.emplace(*db);
+        {
+            RowReader rows(*db, everyRow);
+            for (int row = 0; row < 1000; ++row)
+                ASSERT_TRUE(rows.next());
+        }
+        EXPECT_EQ(db->scalar(u"SELECT count(*) FROM order_date"_s).toInt(), 5000);
+        if (GetParam() == Backend::PostgreSQL && !inTransaction) { // SQLite divides by zero into a null
+            int read = 0;
+            EXPECT_THROW(
+                {
+                    RowReader rows(*db, failsAtRow4000);
+                    while (rows.next())
+                        ++read;
+                },
+                DataError);
+            EXPECT_GT(read, 1000);
+            EXPECT_EQ(db->scalar(u"SELECT count(*) FROM order_date"_s).toInt(), 5000);
+        }
+        if (transaction)
+            transaction->commit();
+    }
 }
 
 // A row the books cannot give is refused, and a recordset that met it holds no rows rather than the

@@ -165,13 +165,18 @@ TEST_F(OrderDateListingTest, AnEmptyMonthGivesAnEmptySheetAndCloses)
     EXPECT_TRUE(closed());
 }
 
-TEST_F(OrderDateListingTest, InputThatIsNotAWholeNumberInRangeGivesInputErrAndNoSheet)
+// The box says which box is wrong and what it must hold.
+TEST_F(OrderDateListingTest, InputThatIsNotAWholeNumberInRangeGivesInputErrWithTheReasonAndNoSheet)
 {
+    const QString year = u"The year must be a whole number from 1 to 9999."_s;
+    const QString month = u"The month must be a whole number from 1 to 12."_s;
+    const QString customer = u"The customer code must be a whole number from -2147483648 to 2147483647."_s;
     const QList<QStringList> cases = {
-        {u"Option2"_s, {}, u"20x6"_s, u"12"_s}, {u"Option2"_s, {}, u"0"_s, u"12"_s},
-        {u"Option2"_s, {}, u"2026"_s, u"13"_s}, {u"Option2"_s, {}, u"2026"_s, u""_s},
-        {u"Option2"_s, {}, u"2026"_s, u"1.5"_s}, {u"Option1"_s, u""_s, u"2026"_s, u"12"_s},
-        {u"Option1"_s, u"1 or 1=1"_s, u"2026"_s, u"12"_s}, {u"Option3"_s, u"a"_s, u"2026"_s, u"12"_s},
+        {u"Option2"_s, {}, u"20x6"_s, u"12"_s, year},          {u"Option2"_s, {}, u"0"_s, u"12"_s, year},
+        {u"Option2"_s, {}, u"2026"_s, u"13"_s, month},         {u"Option2"_s, {}, u"2026"_s, u""_s, month},
+        {u"Option2"_s, {}, u"2026"_s, u"1.5"_s, month},        {u"Option1"_s, u""_s, u"2026"_s, u"12"_s, customer},
+        {u"Option1"_s, u"1 or 1=1"_s, u"2026"_s, u"12"_s, customer},
+        {u"Option3"_s, u"a"_s, u"2026"_s, u"12"_s, u"The milk area must be a whole number from -2147483648 to 2147483647."_s},
     };
     for (const QStringList& c : cases) {
         messages.clear();
@@ -180,6 +185,7 @@ TEST_F(OrderDateListingTest, InputThatIsNotAWholeNumberInRangeGivesInputErrAndNo
         EXPECT_EQ(messages.last().text, u"input Err.!!!"_s);
         EXPECT_EQ(messages.last().flags, 16);
         EXPECT_EQ(messages.last().title, u"Err."_s);
+        EXPECT_EQ(messages.last().detail, c[4]);
         EXPECT_FALSE(closed());
     }
     EXPECT_TRUE(runs->sheets().isEmpty());

@@ -192,6 +192,9 @@ TEST_P(GoodsChartTest, TheSpinnerWritesTheYearBeforeTheRedrawAndTypingWaitsForAP
     clickYear(u"up"_s);
     EXPECT_EQ(yearText->text(), u"2027"_s) << "the spinner steps from its own value";
     EXPECT_EQ(shown()[8], (std::pair<double, double>{8, 3})) << "and the redraw reads the year it wrote";
+    QTest::keyClick(yearText, Qt::Key_Down);
+    EXPECT_EQ(yearText->text(), u"2026"_s) << "Down in the box steps the spinner";
+    EXPECT_EQ(shown(), zeros());
 
     year->setValue(9999);
     clickYear(u"up"_s);

@@ -33,6 +33,8 @@ public:
     void clear() { m_shown.clear(); }
     bool allAnswersUsed() const { return m_answers.isEmpty() && m_inputs.isEmpty(); }
 
+    static bool saysItTwice(const QString& text, const QString& detail);
+
 private:
     QList<Box> m_shown;
     QQueue<int> m_answers;

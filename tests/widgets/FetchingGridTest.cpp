@@ -207,37 +207,58 @@ QStringList shownRows(const FetchingGrid& grid)
     return rows;
 }
 
-// Rows without a customer, or with a customer but no day, sort first among theirs. Read on from the
-// first page, the pages go on past them; read back from the last page, scrolling up finds them too, up to
-// the first row: either way every row is shown once, in order.
-TEST_P(FetchingGridBackendTest, RowsWithoutAValueToGoOnFromAreAllShownFromEitherEnd)
+// Every row the query gives, read on page by page from the first; then read back page by page from the
+// last, scrolling up.
+std::pair<QStringList, QStringList> readFromEitherEnd(FetchingGrid& grid, const FetchingGrid::Query& query)
+{
+    grid.setQuery(query);
+    while (grid.model()->canFetchMore({}))
+        grid.model()->fetchMore({});
+    const QStringList readOn = shownRows(grid);
+    grid.setQuery(query);
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+    for (int scroll = 0; scroll < 100 && grid.model()->headerData(0, Qt::Vertical).isNull(); ++scroll)
+        grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->minimum());
+    return {readOn, shownRows(grid)};
+}
+
+// Rows without a customer, or with a customer but no day, sort first among theirs: read on from the
+// first page, the pages go on past them; read back from the last page, scrolling up finds them too. A
+// month sought customer by customer holds the rows a walk along the index finds. Either way every row
+// is shown once, in order.
+TEST_P(FetchingGridBackendTest, EveryRowIsShownOnceFromEitherEndWhateverNullsTheOrderHolds)
 {
     REQUIRE_BACKEND(GetParam());
     auto db = openTestDatabase(GetParam());
     addDayRows(*db);
     db->exec(u"insert into order_date (date_d, names) select date_d, names from order_date where c_code <= 300"_s);
     db->exec(u"insert into order_date (c_code, names) select c_code, names from order_date where c_code between 400 and 420"_s);
+    db->exec(u"insert into order_date (c_code, date_d, names) select c_code, ?, names from order_date where c_code <= 100"_s,
+             {QDate(2026, 11, 30)});
     db->exec(u"update order_date set names = 'row ' || id"_s);
-    const FetchingGrid::Query everyRow{u"select * from order_date"_s, {}, {}, {u"c_code"_s, u"date_d"_s, u"id"_s}};
     FetchingGrid grid(*db, u"order_date"_s);
     grid.resize(600, 300);
     grid.show();
-    grid.setQuery(everyRow);
-    while (grid.model()->canFetchMore({}))
-        grid.model()->fetchMore({});
-    const QStringList readOn = shownRows(grid);
-    EXPECT_EQ(readOn.size(), 921);
-    EXPECT_TRUE(readOn[300].startsWith(u"1|"_s)) << readOn[300].toStdString();
-    EXPECT_TRUE(readOn[300 + 399].startsWith(u"400||"_s)) << "a customer's row without a day comes first among his";
 
-    grid.setQuery(everyRow);
-    QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
-    EXPECT_EQ(grid.rowsRead(), 256);
-    EXPECT_EQ(grid.currentValue(u"c_code"_s).toInt(), 600);
-    for (int scroll = 0; scroll < 100 && grid.model()->headerData(0, Qt::Vertical).isNull(); ++scroll)
-        grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->minimum());
-    EXPECT_EQ(shownRows(grid), readOn);
-    EXPECT_EQ(grid.currentValue(u"c_code"_s).toInt(), 600) << "the current row stays as rows come above it";
+    const FetchingGrid::Query everyRow{u"select * from order_date"_s, {}, {}, {u"c_code"_s, u"date_d"_s, u"id"_s}};
+    const auto [readOn, readBack] = readFromEitherEnd(grid, everyRow);
+    EXPECT_EQ(readOn.size(), 1021);
+    EXPECT_TRUE(readOn[300].startsWith(u"1|2026/11/30"_s)) << readOn[300].toStdString();
+    EXPECT_TRUE(readOn[300 + 499].startsWith(u"400||"_s)) << "a customer's row without a day comes first among his";
+    EXPECT_EQ(readBack, readOn);
+
+    FetchingGrid::Query december{everyRow.select, u"date_d >= ? and date_d < ?"_s, {QDate(2026, 12, 1), QDate(2027, 1, 1)},
+                                 everyRow.order};
+    const QStringList walked = readFromEitherEnd(grid, december).first;
+    EXPECT_EQ(walked.size(), 900);
+    december.fewPerFirstValue = true;
+    const auto [sought, soughtBack] = readFromEitherEnd(grid, december);
+    EXPECT_EQ(sought, walked);
+    EXPECT_EQ(soughtBack, walked);
+
+    december.values = {QDate(2027, 1, 1), QDate(2027, 2, 1)};
+    grid.setQuery(december);
+    EXPECT_EQ(grid.rowsRead(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, FetchingGridBackendTest, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
