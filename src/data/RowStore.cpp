@@ -199,8 +199,14 @@ void RowStore::Column::append(const QVariant& value)
         const int code = codeOf(value);
         if (code >= 0) {
             m_codes.push_back(quint16(code));
-            if (qsizetype(m_codes.size()) == kKeyTest && m_distinct.size() == kKeyTest)
-                stopSharing();
+            if (qsizetype(m_codes.size()) == kKeyTest) {
+                if (m_distinct.size() == kKeyTest)
+                    stopSharing();
+                // Texts that seldom repeat (names, addresses) take less room each as it is than shared,
+                // and no time to tell apart.
+                else if (2 * m_distinct.size() > kKeyTest && m_distinct.constFirst().typeId() == QMetaType::QString)
+                    keepAsValues();
+            }
             return;
         }
         stopSharing();
