@@ -46,14 +46,6 @@ constexpr LeaveBox LeaveBoxes[] = {
 enum Box { Name = 0, Reason = 1, ApplyDate = 6 };
 constexpr int ReasonLength = 30;
 
-void refreshIfPossible(DataSource& source)
-{
-    try {
-        source.refresh();
-    } catch (const std::exception&) {
-    }
-}
-
 } // namespace
 
 LeaveForm::LeaveForm(AppContext& app, QWidget* parent)
@@ -66,8 +58,9 @@ LeaveForm::LeaveForm(AppContext& app, QWidget* parent)
     m_gridLeaves->setQuery(Leaves);
     m_codes->setQuery(u"SELECT e_code FROM employees_data ORDER BY e_code"_s);
     m_name->setQuery(u"SELECT name FROM employees_data WHERE 1 = 0"_s);
+    // Leaves or codes that cannot be read whole are said to be so; the form opens on what is empty.
     for (DataSource* source : {m_leaves, m_gridLeaves, m_codes, m_name})
-        refreshIfPossible(*source);
+        runGuarded(m_app.messages, [source] { source->refresh(); });
 
     Recordset& leave = m_leaves->recordset();
     auto* navigation = new FieldKeyNavigation(this);

@@ -8,6 +8,7 @@
 #include "records/FieldKeyNavigation.h"
 #include "records/RecordSearch.h"
 #include "records/RecordToolbar.h"
+#include "records/RunGuarded.h"
 #include "core/AppContext.h"
 #include "widgets/NamedControls.h"
 #include "widgets/EntryLimit.h"
@@ -79,16 +80,6 @@ QStringList ranks()
     return list;
 }
 
-// A list or a companion source that cannot be read stays empty: the form opens all the same, and
-// the add save reports what cannot be written.
-void refreshIfPossible(DataSource& source)
-{
-    try {
-        source.refresh();
-    } catch (const std::exception&) {
-    }
-}
-
 } // namespace
 
 EmployeeForm::EmployeeForm(AppContext& app, std::shared_ptr<int> counter, QWidget* parent)
@@ -104,8 +95,10 @@ EmployeeForm::EmployeeForm(AppContext& app, std::shared_ptr<int> counter, QWidge
     m_salaryDetail->setQuery(u"SELECT e_code FROM salary_detailed WHERE 1 = 0"_s);
     m_expenseAreas->setQuery(u"SELECT expense_area FROM expense_area ORDER BY expense_area"_s);
     m_milkAreas->setQuery(u"SELECT milk_area FROM milk_area ORDER BY milk_area"_s);
+    // A list or a companion source that cannot be read whole is said to be so and stays empty: the form
+    // opens all the same, and the add save reports what cannot be written.
     for (DataSource* source : {m_salary, m_salaryDetail, m_expenseAreas, m_milkAreas})
-        refreshIfPossible(*source);
+        runGuarded(m_app.messages, [source] { source->refresh(); });
 
     createControls();
     bindControls();

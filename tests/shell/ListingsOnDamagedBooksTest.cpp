@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A listing, a pick list or a report, and the table whose middle page the disk lost under it.
+// A listing, a pick list or a report, and the table or index whose middle page the disk lost under it.
 struct Listing {
     const char* form;
     const char* damagedTable;
@@ -27,8 +27,9 @@ void PrintTo(const Listing& listing, std::ostream* out)
 }
 
 // Three hundred customers of three areas, each with ten deliveries on the working day (every one with
-// a bottle not back, for the lost-bottle report) and an invoice wanted; three hundred employees. Every
-// table the listings read holds rows on many pages.
+// a bottle not back, for the lost-bottle report) and an invoice wanted; three thousand employees and
+// expense areas. Every table the listings read, and every index a list is read along, holds rows on
+// many pages.
 class ListingsOnDamagedBooksTest : public FormTest, public ::testing::WithParamInterface<Listing> {
 protected:
     void SetUp() override
@@ -43,14 +44,18 @@ protected:
         PreparedStatement moved(*db, u"insert into different_move (c_code) values (?)"_s);
         PreparedStatement delivery(*db, u"insert into order_date (c_code, date_d, names, subscribe_num, expense, "
                                         "not_bottle, milk_area) values (?, '2026-12-08', ?, 1, 30, 1, ?)"_s);
-        PreparedStatement employee(*db, u"insert into employees_data (e_code, name, addr) values (?, ?, ?)"_s);
         for (int code = 1; code <= 300; ++code) {
             const int area = 1 + code % 3;
             customer.run({code, u"Customer %1"_s.arg(code), longText, longText, area});
             moved.run({code});
             for (int product = 1; product <= 10; ++product)
                 delivery.run({code, u"product %1 %2"_s.arg(product).arg(longText), area});
+        }
+        PreparedStatement employee(*db, u"insert into employees_data (e_code, name, addr) values (?, ?, ?)"_s);
+        PreparedStatement expenseArea(*db, u"insert into expense_area (expense_area) values (?)"_s);
+        for (int code = 1; code <= 3000; ++code) {
             employee.run({code, u"Employee %1 %2"_s.arg(code).arg(longText), longText});
+            expenseArea.run({code});
         }
         transaction.commit();
     }
@@ -94,6 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Listing{"客戶全灠", "customer_data", nullptr},
                       Listing{"客戶一灠", "customer_data", nullptr},
                       Listing{"員工全灠", "employees_data", nullptr},
-                      Listing{"客戶基本資料", "employees_data", nullptr}));
+                      Listing{"客戶基本資料", "employees_data", nullptr},
+                      Listing{"員工基本資料表", "sqlite_autoindex_expense_area_1", nullptr},
+                      Listing{"差假表單", "sqlite_autoindex_employees_data_1", nullptr}));
 
 } // namespace
