@@ -192,7 +192,7 @@ void RowStore::Column::rehash(std::size_t size)
     }
 }
 
-void RowStore::Column::append(const QVariant& value)
+void RowStore::Column::append(QVariant value)
 {
     switch (m_form) {
     case Form::Shared: {
@@ -210,7 +210,7 @@ void RowStore::Column::append(const QVariant& value)
             return;
         }
         stopSharing();
-        return append(value);
+        return append(std::move(value));
     }
     case Form::Numbers:
         m_numbers.push_back(0);
@@ -218,7 +218,7 @@ void RowStore::Column::append(const QVariant& value)
     case Form::Values:
         break;
     }
-    m_values.push_back(value);
+    m_values.push_back(std::move(value));
 }
 
 // A value that is not a number of the column's type (the empty key of a new row) is kept aside, until
