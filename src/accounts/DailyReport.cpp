@@ -61,13 +61,13 @@ QStringList productBlocks(Database& db, const QDate& day)
     return blocks << ownerless;
 }
 
-QStringList column(Database& db, const QString& statement)
+QStringList column(Database& db, const QString& statement, const QVariantList& values = {})
 {
-    QStringList values;
-    QSqlQuery query = db.exec(statement);
+    QStringList found;
+    QSqlQuery query = db.exec(statement, values);
     while (db.nextRow(query))
-        values << query.value(0).toString();
-    return values;
+        found << query.value(0).toString();
+    return found;
 }
 
 } // namespace
@@ -89,6 +89,13 @@ DailyReport::DailyReport(Database& db, const QDate& day, std::optional<int> area
 
     m_products = productBlocks(db, day);
     m_bottleTypes = column(db, u"select bottle_type from bottle_type order by bottle_type"_s);
+    // A bottle type taken out of the settings since keeps its rows of the day, after today's types.
+    for (const QString& carried : column(db, u"select distinct order_date.bottle_type from order_date, customer_data"
+                                             " where order_date.c_code = customer_data.c_code and order_date.date_d = ?"
+                                             " and order_date.bottle_type is not null order by order_date.bottle_type"_s,
+                                         {day}))
+        if (!m_bottleTypes.contains(carried))
+            m_bottleTypes << carried;
 
     QVariantList values{day};
     QString statement = sumsStatement;

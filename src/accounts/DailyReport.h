@@ -17,8 +17,8 @@ class SpreadsheetWriter;
 // sheet lays them out: a block per area, within it a block per product, within that a row per bottle
 // type, with the day's subscribed, added, subtracted, refunded and suspended bottles and the net. Each
 // row counts what it delivers, never below nothing (DeliveredRows). The products are those of the day,
-// under the names its rows carry, so a day printed after a product's rename or delete shows what it
-// showed that day.
+// under the names its rows carry, and a bottle type its rows carry has its row, so a day printed after a
+// product's rename or delete, or a bottle type's, shows what it showed that day.
 class DailyReport {
 public:
     // Reads the day's counts of one area, or of every area by number when `area` is empty.

@@ -106,8 +106,10 @@ QVariant RowReader::statementValue(int column) const
     default: {
         // The text first, then its length: asking the length first could convert the value twice.
         const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-        const QString* made =
-            text ? m_recentTexts[std::size_t(column)].text({text, std::size_t(sqlite3_value_bytes(value))}, value) : nullptr;
+        const std::size_t length = text ? std::size_t(sqlite3_value_bytes(value)) : 0;
+        const std::optional<QString> made = text ? m_recentTexts[std::size_t(column)].text({text, length}, [&] {
+            return textOf(value, length);
+        }) : std::nullopt;
         if (!made)
             throw m_db.failure(QSqlError(QStringLiteral("Unable to fetch row"), QStringLiteral("out of memory"),
                                          QSqlError::StatementError, QString::number(SQLITE_NOMEM)));
@@ -116,26 +118,14 @@ QVariant RowReader::statementValue(int column) const
     }
 }
 
-const QString* RowReader::RecentTexts::text(std::string_view bytes, sqlite3_value* value)
+// A value's text in UTF-16, as the driver makes it; nothing where SQLite has no memory to convert it. An
+// empty text is not a null one.
+std::optional<QString> RowReader::textOf(sqlite3_value* value, std::size_t length)
 {
-    for (std::size_t i = 0; i < m_kept; ++i)
-        if (m_bytes[i] == bytes)
-            return &m_texts[i];
-    const std::size_t at = m_next;
-    m_next = (m_next + 1) % kKept;
-    m_kept = std::max(m_kept, at + 1);
-    m_bytes[at] = bytes; // kept before SQLite converts the value, which may move its bytes
-    // An empty text is not a null one.
-    if (bytes.empty()) {
-        m_texts[at] = QStringLiteral("");
-        return &m_texts[at];
-    }
+    if (length == 0)
+        return QStringLiteral("");
     const auto* utf16 = static_cast<const QChar*>(sqlite3_value_text16(value));
-    if (!utf16) {
-        m_bytes[at].clear(); // an empty key stands for the empty text, which it is kept as
-        m_texts[at] = QStringLiteral("");
-        return nullptr;
-    }
-    m_texts[at] = QString(utf16, sqlite3_value_bytes16(value) / qsizetype(sizeof(QChar)));
-    return &m_texts[at];
+    if (!utf16)
+        return std::nullopt;
+    return QString(utf16, sqlite3_value_bytes16(value) / qsizetype(sizeof(QChar)));
 }

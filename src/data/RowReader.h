@@ -1,14 +1,14 @@
 #pragma once
 
+#include "data/RecentTexts.h"
+
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
-#include <array>
 #include <memory>
-#include <string>
-#include <string_view>
+#include <optional>
 #include <vector>
 
 class Database;
@@ -38,6 +38,7 @@ public:
 
 private:
     QVariant statementValue(int column) const;
+    static std::optional<QString> textOf(sqlite3_value* value, std::size_t length);
 
     Database& m_db;
     std::unique_ptr<ServerRows> m_server; // PostgreSQL: the rows, where not the driver's
@@ -45,19 +46,5 @@ private:
     sqlite3_stmt* m_statement = nullptr; // SQLite: the statement under the query, stepped here after its first row
     bool m_started = false;
     bool m_stepped = false; // the current row is the statement's, not the driver's copy
-    // The last few texts of a column, as read and as made: a column of few different texts (products,
-    // bottle types, days) makes each of them once and shares it.
-    class RecentTexts {
-    public:
-        // The text of `value`, whose UTF-8 form is `bytes`; null where SQLite has no memory to convert it.
-        const QString* text(std::string_view bytes, sqlite3_value* value);
-
-    private:
-        static constexpr std::size_t kKept = 8;
-        std::array<std::string, kKept> m_bytes;
-        std::array<QString, kKept> m_texts;
-        std::size_t m_kept = 0;
-        std::size_t m_next = 0; // the oldest, replaced next
-    };
     mutable std::vector<RecentTexts> m_recentTexts;
 };

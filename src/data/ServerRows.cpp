@@ -411,26 +411,10 @@ QVariant ServerRows::value(int column) const
     case kDate:
         return dayOf(bigEndian<qint32>(bytes));
     default:
-        return m_recentTexts[std::size_t(column)].text(bytes, PQgetlength(m_result, m_row, column));
+    {
+        const QByteArrayView text(bytes, PQgetlength(m_result, m_row, column));
+        return *m_recentTexts[std::size_t(column)].text({text.data(), std::size_t(text.size())},
+                                                        [&] { return std::optional<QString>(QString::fromUtf8(text)); });
     }
-}
-
-QString ServerRows::RecentTexts::text(const char* bytes, int length)
-{
-    const QByteArrayView read(bytes, length);
-    // A column whose texts seldom come again (names, addresses) is not worth the looking.
-    if (m_looked >= kTrial && 2 * m_found < m_looked)
-        return QString::fromUtf8(read);
-    ++m_looked;
-    for (std::size_t i = 0; i < m_kept; ++i)
-        if (m_bytes[i] == read) {
-            ++m_found;
-            return m_texts[i];
-        }
-    const std::size_t at = m_next;
-    m_next = (m_next + 1) % kKept;
-    m_kept = std::max(m_kept, at + 1);
-    m_bytes[at] = read.toByteArray();
-    m_texts[at] = QString::fromUtf8(read);
-    return m_texts[at];
+    }
 }

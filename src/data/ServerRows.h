@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DataError.h"
+#include "data/RecentTexts.h"
 
 #include <QByteArray>
 #include <QSqlRecord>
@@ -42,22 +43,6 @@ private:
         QMetaType type;
         unsigned int oid = 0;
     };
-    // The texts of a column lately made, so a column of few different texts makes each once.
-    class RecentTexts {
-    public:
-        QString text(const char* bytes, int length);
-
-    private:
-        static constexpr std::size_t kKept = 8;
-        static constexpr int kTrial = 256; // texts looked up before a column that seldom repeats stops looking
-        int m_looked = 0;
-        int m_found = 0;
-        std::array<QByteArray, kKept> m_bytes;
-        std::array<QString, kKept> m_texts;
-        std::size_t m_kept = 0;
-        std::size_t m_next = 0;
-    };
-
     static std::unique_ptr<ServerRows> tryOpen(Database& db, const QString& sql, const QVariantList& values);
     ServerRows(Database& db, pg_conn* connection, bool ownTransaction);
     // Opens the cursor and reads the first block; false where a column is of a type read only by the driver.

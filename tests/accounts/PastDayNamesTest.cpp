@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The daily report, the expected shipments and the goods entry's shipments of 2026/12/4, shown that day
-// and again on 12/31, after milk became "fresh milk" and juice was deleted. Area 1 (Oak delivers), glass bottles; tea had no rows.
+// and again on 12/31, after milk became "fresh milk", juice was deleted and glass became "glass 1l". Area 1 (Oak delivers), glass bottles; tea had no rows.
 //   milk:  A 2, B 1                         -> subscribed 3, net 3; ships 3
 //   juice: A 2 and 1 added, B 1 refunded    -> subscribed 3, added 1, refunded 1, net 3; ships 3
 class PastDayNamesTest : public ReportTest, public ::testing::WithParamInterface<Backend> {
@@ -96,7 +96,7 @@ protected:
     const QDate day{2026, 12, 4};
 };
 
-TEST_P(PastDayNamesTest, ADaysReportAndShipmentsAreWhatTheyWereThatDayAfterARenameAndADelete)
+TEST_P(PastDayNamesTest, ADaysReportAndShipmentsAreWhatTheyWereThatDayAfterRenamesAndADelete)
 {
     const QVariant e;
     const QList<QVariantList> printedThatDay = report();
@@ -116,8 +116,16 @@ TEST_P(PastDayNamesTest, ADaysReportAndShipmentsAreWhatTheyWereThatDayAfterARena
         ProductLife::remove(*db, {2, u"juice"_s, {}}, clock.today());
         transaction.commit();
     }
+    db->exec(u"update bottle_type set bottle_type = 'glass 1l'"_s); // the settings grid's new word
 
-    EXPECT_EQ(report(), printedThatDay);
+    const QList<QVariantList> printedLater = report();
+    ASSERT_EQ(printedLater.size(), 2 * printedThatDay.size()) << "a row of glass 1l, then of glass";
+    for (int i = 0; i < printedThatDay.size(); ++i) {
+        // The area and the product stand on the block's first row; glass's figures on its own row.
+        EXPECT_EQ(printedLater[2 * i].mid(0, 3), printedThatDay[i].mid(0, 3)) << i;
+        EXPECT_EQ(printedLater[2 * i].mid(3), (QVariantList{u"glass 1l"_s, e, e, e, e, e, 0.0})) << i;
+        EXPECT_EQ(printedLater[2 * i + 1].mid(3), printedThatDay[i].mid(3)) << i;
+    }
     EXPECT_EQ(shipments(), (QStringList{u"1|milk|10|3"_s, u"2|juice||3"_s})) << "juice has no safety stock now";
     EXPECT_EQ(dayShipmentsOfFirstProduct(), u"3"_s) << "fresh milk's rows of that day are milk's";
 
