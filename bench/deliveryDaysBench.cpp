@@ -2,7 +2,9 @@
 // million order_date rows, 175,000 a month). Targets: the month view opens in 0.5 s; one day's
 // suspend (about 5,700 rows) with the grid read again takes 0.6 s, measured beside the old way of
 // writing each matching row through the recordset; the order form opens on a customer in 150 ms.
-// The all view reports its time and the peak memory of the process.
+// The all view reports its time and the peak memory of the process; Ctrl+End from its first page, the
+// pages it reads. The reads run on SQLite and, where HALCYON_TEST_PG names a server, on PostgreSQL; the
+// writes on a copy of the SQLite books.
 
 #include "BenchSample.h"
 #include "core/AppContext.h"
@@ -39,12 +41,22 @@ public:
     std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return {}; }
 };
 
-// A copy of the sample business for the benchmarks that write, and the forms on it.
+// The sample business and the forms on it: a copy of the SQLite books for the benchmarks that write;
+// for those that read, the books the benchmark's first argument names (none where no server is named).
 struct Books {
     Books()
     {
         QFile::copy(g_sample, folder.filePath(u"books.sqlite"_s));
         db = Database::open(folder.filePath(u"books.sqlite"_s));
+        openForms();
+    }
+    explicit Books(benchmark::State& state) : db(openBenchSample(state))
+    {
+        if (db)
+            openForms();
+    }
+    void openForms()
+    {
         app = std::make_unique<AppContext>(*db, messages, clock);
         registerOrdersForms(*app);
     }
@@ -64,7 +76,9 @@ double peakMegabytes()
 
 void BM_MonthViewOpens(benchmark::State& state)
 {
-    Books books;
+    Books books(state);
+    if (!books.db)
+        return;
     qint64 rows = 0;
     for (auto _ : state) {
         QWidget* form = OpenFormCommand(*books.app)(u"訂法全灠"_s);
@@ -117,7 +131,9 @@ void BM_SuspendRowByRow(benchmark::State& state)
 
 void BM_AllViewOpens(benchmark::State& state)
 {
-    Books books;
+    Books books(state);
+    if (!books.db)
+        return;
     qint64 rows = 0;
     for (auto _ : state) {
         QWidget* form = OpenFormCommand(*books.app)(u"訂法全灠"_s);
@@ -131,9 +147,35 @@ void BM_AllViewOpens(benchmark::State& state)
     state.counters["peak_MB"] = peakMegabytes();
 }
 
+// Ctrl+End in the all view, from its first page to the last row of two million.
+void BM_AllViewCtrlEnd(benchmark::State& state)
+{
+    Books books(state);
+    if (!books.db)
+        return;
+    QWidget* form = OpenFormCommand(*books.app)(u"訂法全灠"_s);
+    form->findChild<QRadioButton*>(u"Option1"_s)->setChecked(true);
+    auto* grid = form->findChild<FetchingGrid*>();
+    for (auto _ : state) {
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        state.PauseTiming();
+        QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+        state.ResumeTiming();
+    }
+    grid->refresh();
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    state.counters["pages"] = grid->pagesRead(); // the first page's and the last's
+    state.counters["rows_held"] = double(grid->rowsRead());
+    state.counters["c_code"] = grid->currentValue(u"c_code"_s).toDouble();
+    state.counters["peak_MB"] = peakMegabytes();
+    delete form;
+}
+
 void BM_OrderFormOpensOnACustomer(benchmark::State& state)
 {
-    Books books;
+    Books books(state);
+    if (!books.db)
+        return;
     books.app->values.selected_c_code = 2500;
     for (auto _ : state) {
         QWidget* form = OpenFormCommand(*books.app)(u"訂單"_s);
@@ -145,11 +187,12 @@ void BM_OrderFormOpensOnACustomer(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_OrderFormOpensOnACustomer)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_MonthViewOpens)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OrderFormOpensOnACustomer)->ArgName("pg")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_MonthViewOpens)->ArgName("pg")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SuspendOneDay)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_SuspendRowByRow)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_AllViewOpens)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AllViewOpens)->ArgName("pg")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AllViewCtrlEnd)->ArgName("pg")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {

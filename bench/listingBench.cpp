@@ -2,7 +2,8 @@
 // the writer against raw libxlsxwriter on two million cells (targets: at least 0.8 of its speed and a
 // million cells a second); the per-area delivery list of one day (one area under 100 ms, all eight
 // under 400 ms, at most 1.5 times the statements read by hand and written straight); the monthly
-// order-date listing of every customer (under 5 s, at most 1.25 times the plain way).
+// order-date listing of every customer (under 5 s, at most 1.25 times the plain way). The listings run on
+// SQLite and, where HALCYON_TEST_PG names a server, on PostgreSQL.
 // Run: QT_QPA_PLATFORM=offscreen build/bench/listingBench
 
 #include "BenchSample.h"
@@ -31,22 +32,25 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString g_database;
 const QDate kDay(2026, 3, 10);
 
 // A program context over the sample business whose sheets go to a temporary folder and open nowhere.
+// Its database is the benchmark's first argument (openBenchSample); none where no server is named.
 struct ListingContext {
-    ListingContext() : db(Database::open(g_database)), app(*db, messages, clock)
+    explicit ListingContext(benchmark::State& state) : db(openBenchSample(state))
     {
-        app.spreadsheets.folder = folder.path();
-        app.spreadsheets.open = [](const QString&, const std::function<void()>&) {};
-        registerOrdersForms(app);
+        if (!db)
+            return;
+        app = std::make_unique<AppContext>(*db, messages, clock);
+        app->spreadsheets.folder = folder.path();
+        app->spreadsheets.open = [](const QString&, const std::function<void()>&) {};
+        registerOrdersForms(*app);
     }
     QTemporaryDir folder;
     std::unique_ptr<Database> db;
     SilentMessages messages;
     FixedClock clock{kDay};
-    AppContext app;
+    std::unique_ptr<AppContext> app;
 };
 
 // The plain way's file: libxlsxwriter in its constant-memory mode, cells written as they come.
@@ -116,12 +120,13 @@ const std::vector<QVariantList>& twoMillionCells()
     return rows;
 }
 
+// The writer needs no books but a program around it: the SQLite sample's.
 void BM_WriterTwoMillionCells(benchmark::State& state)
 {
-    ListingContext context;
+    ListingContext context(state);
     const auto& rows = twoMillionCells();
     for (auto _ : state) {
-        SpreadsheetWriter sheet(context.app, u"cells"_s);
+        SpreadsheetWriter sheet(*context.app, u"cells"_s);
         for (size_t row = 0; row < rows.size(); ++row)
             for (int column = 0; column < rows[row].size(); ++column)
                 sheet.setCell(int(row) + 1, column + 1, rows[row][column]);
@@ -146,17 +151,19 @@ void BM_RawLibxlsxwriterTwoMillionCells(benchmark::State& state)
 // Opens a listing dialog, chooses and presses OK, as a clerk does; the dialog closes itself.
 void pressOk(ListingContext& context, const QString& form, const std::function<void(QWidget*)>& choose)
 {
-    QWidget* dialog = OpenFormCommand(context.app)(form);
+    QWidget* dialog = OpenFormCommand(*context.app)(form);
     choose(dialog);
     dialog->findChild<QPushButton*>(u"OKButton"_s)->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// range(0): 0 for every area, else that one area.
+// range(1): 0 for every area, else that one area.
 void BM_DeliveryList(benchmark::State& state)
 {
-    ListingContext context;
-    const int area = int(state.range(0));
+    ListingContext context(state);
+    if (!context.db)
+        return;
+    const int area = int(state.range(1));
     for (auto _ : state)
         pressOk(context, u"載入送貨地址"_s, [&](QWidget* dialog) {
             if (area == 0)
@@ -168,8 +175,10 @@ void BM_DeliveryList(benchmark::State& state)
 
 void BM_DeliveryListByHand(benchmark::State& state)
 {
-    ListingContext context;
-    const int area = int(state.range(0));
+    ListingContext context(state);
+    if (!context.db)
+        return;
+    const int area = int(state.range(1));
     QVariantList areas;
     QSqlQuery all = context.db->exec(u"select milk_area from milk_area order by milk_area"_s);
     while (all.next())
@@ -201,7 +210,9 @@ void BM_DeliveryListByHand(benchmark::State& state)
 
 void BM_MonthlyListingEveryCustomer(benchmark::State& state)
 {
-    ListingContext context;
+    ListingContext context(state);
+    if (!context.db)
+        return;
     for (auto _ : state)
         pressOk(context, u"載入客戶訂的日期"_s,
                 [](QWidget* dialog) { dialog->findChild<QRadioButton*>(u"Option2"_s)->click(); });
@@ -209,7 +220,9 @@ void BM_MonthlyListingEveryCustomer(benchmark::State& state)
 
 void BM_MonthlyListingByHand(benchmark::State& state)
 {
-    ListingContext context;
+    ListingContext context(state);
+    if (!context.db)
+        return;
     const QDate first(kDay.year(), kDay.month(), 1);
     qint64 rows = 0;
     for (auto _ : state) {
@@ -227,16 +240,16 @@ void BM_MonthlyListingByHand(benchmark::State& state)
     state.counters["rows"] = double(rows);
 }
 
-BENCHMARK(BM_WriterTwoMillionCells)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WriterTwoMillionCells)->ArgName("pg")->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RawLibxlsxwriterTwoMillionCells)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_DeliveryList)->Arg(3)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DeliveryListByHand)->Arg(3)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MonthlyListingEveryCustomer)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_MonthlyListingByHand)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DeliveryList)->ArgNames({"pg", "area"})->ArgsProduct({{0, 1}, {3, 0}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeliveryListByHand)->ArgNames({"pg", "area"})->ArgsProduct({{0, 1}, {3, 0}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonthlyListingEveryCustomer)->ArgName("pg")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MonthlyListingByHand)->ArgName("pg")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return runBenchmarks(argc, argv, &g_database);
+    return runBenchmarks(argc, argv);
 }

@@ -35,6 +35,7 @@ CashChartForm::CashChartForm(AppContext& app, QWidget* parent)
     m_monthBox = named(new QComboBox(this), u"Combo1"_s);
     m_monthBox->setEditable(true);
     m_monthBox->setInsertPolicy(QComboBox::NoInsert);
+    m_monthBox->setAccessibleName(u"monthly"_s);
     for (int month = 1; month <= 12; ++month)
         m_monthBox->addItem(QString::number(month));
     connect(m_monthBox, &QComboBox::activated, this, [this] {

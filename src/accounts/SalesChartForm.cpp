@@ -48,6 +48,7 @@ SalesChartForm::SalesChartForm(AppContext& app, QWidget* parent)
     m_picked = named(new DataCombo(this), u"DataCombo1"_s);
     m_picked->setRowSource(&m_salespeople, u"name"_s);
     m_picked->setMinimumContentsLength(8);
+    m_picked->setAccessibleName(u"salesperson"_s);
     connect(m_picked, &QComboBox::activated, this, [this] { plot(); });
     m_single = named(new QRadioButton(u"single"_s, this), u"個別"_s);
     m_everyone = named(new QRadioButton(u"overview"_s, this), u"全灠"_s);
@@ -59,8 +60,10 @@ SalesChartForm::SalesChartForm(AppContext& app, QWidget* parent)
 
     auto* currentName = named(new QLineEdit(u"業務姓名"_s, this), u"Text3"_s);
     auto* headcount = named(new QLineEdit(u"業務人數"_s, this), u"Text2"_s);
-    for (QLineEdit* box : {currentName, headcount})
+    for (QLineEdit* box : {currentName, headcount}) {
         box->setReadOnly(true);
+        box->setAccessibleName(box->text());
+    }
     (new Binder(m_salespeople.recordset(), this))->bind(currentName, u"name"_s);
     (new Binder(m_headcount.recordset(), this))->bind(headcount, u"業務人數"_s);
 

@@ -7,6 +7,7 @@
 #include "widgets/CellChart.h"
 #include "widgets/NamedControls.h"
 #include "widgets/UpDown.h"
+#include "widgets/YearMonthBoxes.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,6 +26,8 @@ YearChartForm::YearChartForm(AppContext& app, const QString& flatCaption, const 
     m_spinner = named(new UpDown(this), u"UpDown1"_s);
     m_spinner->setRange(0, 9999);
     m_spinner->setValue(2001);
+    m_yearBox->setAccessibleName(u"year"_s);
+    stepWithUpAndDown(m_yearBox, m_spinner);
     m_chart = named(new CellChart(this), u"MSChart1"_s);
     m_options = new ChartTypeOptions(m_chart, flatCaption, solidCaption, kinds, this);
     connect(m_spinner, &UpDown::changed, this, [this](int value) {

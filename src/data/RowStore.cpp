@@ -192,19 +192,25 @@ void RowStore::Column::rehash(std::size_t size)
     }
 }
 
-void RowStore::Column::append(const QVariant& value)
+void RowStore::Column::append(QVariant value)
 {
     switch (m_form) {
     case Form::Shared: {
         const int code = codeOf(value);
         if (code >= 0) {
             m_codes.push_back(quint16(code));
-            if (qsizetype(m_codes.size()) == kKeyTest && m_distinct.size() == kKeyTest)
-                stopSharing();
+            if (qsizetype(m_codes.size()) == kKeyTest) {
+                if (m_distinct.size() == kKeyTest)
+                    stopSharing();
+                // Texts that seldom repeat (names, addresses) take less room each as it is than shared,
+                // and no time to tell apart.
+                else if (2 * m_distinct.size() > kKeyTest && m_distinct.constFirst().typeId() == QMetaType::QString)
+                    keepAsValues();
+            }
             return;
         }
         stopSharing();
-        return append(value);
+        return append(std::move(value));
     }
     case Form::Numbers:
         m_numbers.push_back(0);
@@ -212,7 +218,7 @@ void RowStore::Column::append(const QVariant& value)
     case Form::Values:
         break;
     }
-    m_values.push_back(value);
+    m_values.push_back(std::move(value));
 }
 
 // A value that is not a number of the column's type (the empty key of a new row) is kept aside, until

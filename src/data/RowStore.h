@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <utility>
 #include <vector>
 
 // The values of a recordset's rows, kept column by column so that a year of delivery rows fits in a
@@ -21,7 +22,7 @@ public:
     qsizetype rowCount() const { return m_rows; }
 
     // A row is added a column at a time, left to right, and ended; ending returns its slot.
-    void add(int column, const QVariant& value) { m_columns[column].append(value); }
+    void add(int column, QVariant value) { m_columns[column].append(std::move(value)); }
     qsizetype endRow() { return m_rows++; }
     // A row of empty values, as a new record starts.
     qsizetype addEmptyRow();
@@ -42,7 +43,7 @@ private:
     class Column {
     public:
         void clear();
-        void append(const QVariant& value);
+        void append(QVariant value);
         QVariant at(qsizetype slot) const;
         void set(qsizetype slot, const QVariant& value);
         qsizetype valueCount() const;

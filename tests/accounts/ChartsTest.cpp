@@ -133,7 +133,7 @@ TEST_F(ChartsTest, CustomerCountCountsEachMonthOfTheYearOnItsOwn)
     EXPECT_EQ(chart->rowLabel(12), u"12月"_s);
     EXPECT_EQ(columnLabels(form), QStringList{u"當月人數"_s});
     EXPECT_EQ(column(form, 1), (QList<double>{1, 2} + zeros(10)));
-    child<UpDown>(form, u"UpDown1"_s)->stepDown();
+    QTest::keyClick(child<QLineEdit>(form, u"text1"_s), Qt::Key_Down); // Down in the year box steps its spinner
     EXPECT_EQ(column(form, 1), (zeros(11) + QList<double>{1}));
 }
 

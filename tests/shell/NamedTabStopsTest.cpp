@@ -37,6 +37,8 @@ TEST_P(NamedTabStopsTest, EveryStopHasANameAndNoSpinnerIsOne)
 INSTANTIATE_TEST_SUITE_P(ChangedWindows, NamedTabStopsTest,
                          ::testing::Values(Window{"進出貨分析", "DataCombo1"}, Window{"訂單", "text1(0)"},
                                            Window{"流水帳明細表", "text1(0)"}, Window{"載入發票明細", "Option1"},
-                                           Window{"載入客戶訂的日期", "text1"}, Window{"主選單", "SSTab1"}));
+                                           Window{"載入客戶訂的日期", "text1"}, Window{"主選單", "SSTab1"},
+                                           Window{"流水帳圖表", "text1"}, Window{"客戶數量圖表", "text1"},
+                                           Window{"業務圖表", "text1"}));
 
 } // namespace
