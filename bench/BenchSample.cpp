@@ -19,7 +19,8 @@ namespace {
 
 // Raised whenever the generator writes other rows, or the schema's indexes change within one schema
 // version, so no benchmark reads a database filled before.
-constexpr int kSampleRevision = 4; // 2: goods entries; 3: the covering index of order_date; 4: the days suspended for every customer
+constexpr int kSampleRevision = 5; // 2: goods entries; 3: the covering index of order_date; 4: the days suspended for every customer;
+                                   // 5: the round's changes made on the rows once written
 
 } // namespace
 

@@ -18,12 +18,18 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <latch>
+#include <thread>
 #include <map>
 #include <optional>
 
@@ -133,27 +139,84 @@ struct Round {
     qint32 order;
 };
 
-// Each round is taken back, outside the time measured. `prepare` runs untimed first in the round.
-template <class Prepare, class Measured>
-void measureOnBusiness(benchmark::State& state, Prepare prepare, Measured measured)
+// The slowest round, and how many took longer than a target.
+class RoundTimes {
+public:
+    explicit RoundTimes(qint64 targetMs) : m_targetMs(targetMs) {}
+
+    // Runs `round`, timing it; what it returns.
+    template <class Round>
+    qint64 time(Round round)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        const qint64 result = round();
+        const qint64 nanoseconds = timer.nsecsElapsed();
+        m_slowestNs = std::max(m_slowestNs, nanoseconds);
+        m_over += nanoseconds > m_targetMs * 1000000 ? 1 : 0;
+        return result;
+    }
+
+    void report(benchmark::State& state) const
+    {
+        state.counters["slowest_ms"] = double(m_slowestNs) / 1e6;
+        if (m_targetMs > 0)
+            state.counters["over_target"] = m_over;
+    }
+
+private:
+    qint64 m_targetMs;
+    qint64 m_slowestNs = 0;
+    int m_over = 0;
+};
+
+// A private copy of the year's sample, for rounds that commit: the sample itself is read by other
+// benchmarks meanwhile.
+QString privateSampleCopy()
+{
+    static QTemporaryDir folder;
+    const QString copy = QDir(folder.path()).filePath(QStringLiteral("year.sqlite"));
+    if (!QFile::exists(copy))
+        QFile::copy(benchSampleDatabase(), copy);
+    return copy;
+}
+
+// The books of the business the arguments name; nullptr (the state told why) where there is no server.
+// Rounds that commit get books of their own.
+Database* businessDatabase(benchmark::State& state, bool committing)
 {
     const Business& business = kBusinesses[state.range(1)];
-    Database* db = database(QString::fromLatin1(business.name), state.range(0) == 1,
+    const bool server = state.range(0) == 1;
+    QString sqliteFile;
+    if (!server && state.range(1) == 1)
+        sqliteFile = committing ? privateSampleCopy() : benchSampleDatabase();
+    Database* db = database(QString::fromLatin1(business.name) + (committing ? QStringLiteral("_own") : QString()), server,
                             [&](Database& db) {
                                 SampleBusiness::fill(db, business.size);
                                 // As the server's autovacuum would before long.
                                 if (db.kind() == Database::Kind::PostgreSQL)
                                     db.exec(QStringLiteral("ANALYZE"));
                             },
-                            state.range(0) == 0 && state.range(1) == 1 ? benchSampleDatabase() : QString());
-    if (!db) {
+                            sqliteFile);
+    if (!db)
         state.SkipWithError("HALCYON_TEST_PG is not set");
+    else
+        state.SetLabel(std::string(server ? "PostgreSQL, " : "SQLite, ") + business.name + " ahead");
+    return db;
+}
+
+// Each round is taken back, outside the time measured. `prepare` runs untimed first in the round.
+template <class Prepare, class Measured>
+void measureOnBusiness(benchmark::State& state, Prepare prepare, Measured measured, qint64 targetMs = 0)
+{
+    Database* db = businessDatabase(state, false);
+    if (!db)
         return;
-    }
-    state.SetLabel(std::string(state.range(0) == 1 ? "PostgreSQL, " : "SQLite, ") + business.name + " ahead");
+    const Business& business = kBusinesses[state.range(1)];
     const auto orders = ordersInTurn(*db);
     std::size_t turn = 0;
     qint64 written = 0;
+    RoundTimes times(targetMs);
     for (auto _ : state) {
         state.PauseTiming();
         std::optional<Transaction> round(std::in_place, *db);
@@ -161,18 +224,123 @@ void measureOnBusiness(benchmark::State& state, Prepare prepare, Measured measur
         const Round now{*db, business.today, customer, order};
         prepare(now);
         state.ResumeTiming();
-        written += measured(now);
+        written += times.time([&] { return measured(now); });
         state.PauseTiming();
         round.reset();
         state.ResumeTiming();
     }
     state.counters["rows"] = benchmark::Counter(double(written), benchmark::Counter::kAvgIterations);
+    times.report(state);
 }
 
 template <class Measured>
 void measureOnBusiness(benchmark::State& state, Measured measured)
 {
     measureOnBusiness(state, [](const Round&) {}, measured);
+}
+
+// Another clerk saving one order every so often on a connection of its own, each save with its days in
+// one transaction, as the order form saves: the longest save, and the saves the books refused.
+class SavingClerk {
+public:
+    SavingClerk(const QString& location, QDate today, qint32 order)
+    {
+        std::latch started(1);
+        m_thread = std::thread([&, location, today, order] {
+            const auto db = Database::open(location);
+            const qint32 customer = db->scalar(QStringLiteral("SELECT c_code FROM order_data WHERE o_code = ?"), {order}).toInt();
+            started.count_down();
+            int raised = 0; // the amount goes up and down again, so the business stays as it was
+            while (m_saving || raised) {
+                QElapsedTimer timer;
+                timer.start();
+                try {
+                    Transaction transaction(*db);
+                    db->exec(QStringLiteral("UPDATE order_data SET amount = amount + ? WHERE o_code = ?"), {raised ? -1 : 1, order});
+                    DayRows::followOrders(*db, {customer}, today);
+                    transaction.commit();
+                    raised = 1 - raised;
+                } catch (const DataError&) {
+                    ++m_refused;
+                }
+                m_longestMs = std::max(m_longestMs, timer.elapsed());
+                std::this_thread::sleep_for(std::chrono::milliseconds(kClerkPauseMs));
+            }
+        });
+        started.wait();
+    }
+
+    ~SavingClerk()
+    {
+        m_saving = false;
+        m_thread.join();
+    }
+
+    // Stops it and waits for its last save.
+    void stop()
+    {
+        m_saving = false;
+        m_thread.join();
+        m_thread = std::thread([] {});
+    }
+
+    qint64 longestMs() const { return m_longestMs; }
+    int refused() const { return m_refused; }
+
+private:
+    // A clerk types a while between saves.
+    static constexpr int kClerkPauseMs = 100;
+    std::atomic<bool> m_saving = true;
+    qint64 m_longestMs = 0;
+    int m_refused = 0;
+    std::thread m_thread;
+};
+
+// Rounds of a change that a clerk makes and commits, the later days it follows included; `undo` then
+// puts the business back, untimed. With a third argument of 1, another clerk saves an order all along.
+template <class Change, class Undo>
+void measureCommitted(benchmark::State& state, Change change, Undo undo, qint64 targetMs)
+{
+    Database* db = businessDatabase(state, true);
+    if (!db)
+        return;
+    const Business& business = kBusinesses[state.range(1)];
+    const auto orders = ordersInTurn(*db);
+    const bool clerkSaving = state.range(2) == 1;
+    std::size_t turn = 0;
+    qint64 written = 0, clerkLongestMs = 0;
+    int refused = 0;
+    RoundTimes times(targetMs);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto [customer, order] = orders[turn++ % orders.size()];
+        const Round now{*db, business.today, customer, order};
+        std::optional<SavingClerk> clerk;
+        if (clerkSaving)
+            clerk.emplace(db->location(), business.today, orders[(turn + orders.size() / 2) % orders.size()].second);
+        state.ResumeTiming();
+        written += times.time([&] { return change(now); });
+        state.PauseTiming();
+        if (clerk) {
+            clerk->stop();
+            clerkLongestMs = std::max(clerkLongestMs, clerk->longestMs());
+            refused += clerk->refused();
+        }
+        undo(now);
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = benchmark::Counter(double(written), benchmark::Counter::kAvgIterations);
+    times.report(state);
+    if (clerkSaving) {
+        state.counters["clerk_longest_ms"] = double(clerkLongestMs);
+        state.counters["clerk_refused"] = refused;
+    }
+}
+
+// Both servers, both businesses, with and without another clerk saving.
+void withClerk(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 }
 
 // Both servers, both businesses.
@@ -192,9 +360,9 @@ void BM_OrderSaveRewritesWrittenDays(benchmark::State& state)
     measureOnBusiness(
         state,
         [](const Round& r) { r.db.exec(QStringLiteral("UPDATE order_data SET amount = amount + 1 WHERE o_code = ?"), {r.order}); },
-        [](const Round& r) { return DayRows::followOrders(r.db, {r.customer}, r.today); });
+        [](const Round& r) { return DayRows::followOrders(r.db, {r.customer}, r.today); }, 50);
 }
-BENCHMARK(BM_OrderSaveRewritesWrittenDays)->Apply(onBoth);
+BENCHMARK(BM_OrderSaveRewritesWrittenDays)->Apply(onBoth)->Iterations(20);
 
 // The same days written afresh, where the customer had no rows on them: all inserts.
 void BM_OrderSaveInsertOnly(benchmark::State& state)
@@ -296,14 +464,47 @@ QString addBusiestProduct(const Round& r)
     return type;
 }
 
+// The busiest product taken out of the first delivery type that sends it; returns the type.
+QString takeOutBusiestProduct(const Round& r)
+{
+    const QString type = deliveryType(r.db, true);
+    r.db.exec(QStringLiteral("DELETE FROM send_type WHERE send_type = ? AND names = ?"), {type, busiestProduct(r.db)});
+    return type;
+}
+
+// A delivery type's change, then its days. Made outside a transaction, the follow counts the rows of
+// every day it writes; the form's save writes the same, the later days once its transaction is committed.
+qint64 savedDeliveryType(const Round& r, bool gains, QString& type)
+{
+    const QString product = busiestProduct(r.db);
+    type = gains ? addBusiestProduct(r) : takeOutBusiestProduct(r);
+    return DayRows::followDeliveryType(r.db, type, gains ? QStringList{product} : QStringList{},
+                                       gains ? QStringList{} : QStringList{product}, r.today);
+}
+
+// The type gets the product back, or loses it again.
+void undoDeliveryType(const Round& r, bool gained, const QString& type)
+{
+    Transaction transaction(r.db);
+    const QString product = busiestProduct(r.db);
+    if (gained)
+        r.db.exec(QStringLiteral("DELETE FROM send_type WHERE send_type = ? AND names = ?"), {type, product});
+    else
+        r.db.exec(QStringLiteral("INSERT INTO send_type (serial, send_type, names) SELECT max(serial) + 1, ?, ? FROM send_type"),
+                  {type, product});
+    DayRows::followDeliveryType(r.db, type, gained ? QStringList{} : QStringList{product},
+                                gained ? QStringList{product} : QStringList{}, r.today);
+    transaction.commit();
+}
+
 void BM_DeliveryTypeGainsAProduct(benchmark::State& state)
 {
-    measureOnBusiness(state, [](const Round& r) {
-        const QString type = addBusiestProduct(r);
-        return DayRows::followDeliveryType(r.db, type, {busiestProduct(r.db)}, {}, r.today);
-    });
+    QString type;
+    measureCommitted(
+        state, [&](const Round& r) { return savedDeliveryType(r, true, type); },
+        [&](const Round& r) { undoDeliveryType(r, true, type); }, 1000);
 }
-BENCHMARK(BM_DeliveryTypeGainsAProduct)->Apply(onBoth)->Iterations(5);
+BENCHMARK(BM_DeliveryTypeGainsAProduct)->Apply(withClerk)->Iterations(5);
 
 void BM_DeliveryTypeGainsAProductPlain(benchmark::State& state)
 {
@@ -316,22 +517,14 @@ void BM_DeliveryTypeGainsAProductPlain(benchmark::State& state)
 }
 BENCHMARK(BM_DeliveryTypeGainsAProductPlain)->Apply(onBoth)->Iterations(5);
 
-// The busiest product taken out of the first delivery type that sends it; returns the type.
-QString takeOutBusiestProduct(const Round& r)
-{
-    const QString type = deliveryType(r.db, true);
-    r.db.exec(QStringLiteral("DELETE FROM send_type WHERE send_type = ? AND names = ?"), {type, busiestProduct(r.db)});
-    return type;
-}
-
 void BM_DeliveryTypeLosesAProduct(benchmark::State& state)
 {
-    measureOnBusiness(state, [](const Round& r) {
-        const QString product = busiestProduct(r.db);
-        return DayRows::followDeliveryType(r.db, takeOutBusiestProduct(r), {}, {product}, r.today);
-    });
+    QString type;
+    measureCommitted(
+        state, [&](const Round& r) { return savedDeliveryType(r, false, type); },
+        [&](const Round& r) { undoDeliveryType(r, false, type); }, 1000);
 }
-BENCHMARK(BM_DeliveryTypeLosesAProduct)->Apply(onBoth)->Iterations(5);
+BENCHMARK(BM_DeliveryTypeLosesAProduct)->Apply(withClerk)->Iterations(5);
 
 void BM_DeliveryTypeLosesAProductPlain(benchmark::State& state)
 {
@@ -355,11 +548,11 @@ QDate aTuesdayOn(QDate today)
 
 void BM_SubscriptionDayAdded(benchmark::State& state)
 {
-    measureOnBusiness(state, [](const Round& r) {
-        return qint64(DayRows::addSubscriptionDay(r.db, kOddDays, aTuesdayOn(r.today), r.today));
-    });
+    measureCommitted(
+        state, [](const Round& r) { return qint64(DayRows::addSubscriptionDay(r.db, kOddDays, aTuesdayOn(r.today), r.today)); },
+        [](const Round& r) { DayRows::removeSubscriptionDay(r.db, kOddDays, aTuesdayOn(r.today), r.today); }, 1000);
 }
-BENCHMARK(BM_SubscriptionDayAdded)->Apply(onBoth);
+BENCHMARK(BM_SubscriptionDayAdded)->Apply(withClerk)->Iterations(10);
 
 void BM_SubscriptionDayAddedPlain(benchmark::State& state)
 {
@@ -377,11 +570,11 @@ const QString kEveryDay = QStringLiteral("每日");
 
 void BM_SubscriptionDayTakenOut(benchmark::State& state)
 {
-    measureOnBusiness(state, [](const Round& r) {
-        return qint64(DayRows::removeSubscriptionDay(r.db, kEveryDay, r.today.addDays(1), r.today));
-    });
+    measureCommitted(
+        state, [](const Round& r) { return qint64(DayRows::removeSubscriptionDay(r.db, kEveryDay, r.today.addDays(1), r.today)); },
+        [](const Round& r) { DayRows::addSubscriptionDay(r.db, kEveryDay, r.today.addDays(1), r.today); }, 1000);
 }
-BENCHMARK(BM_SubscriptionDayTakenOut)->Apply(onBoth);
+BENCHMARK(BM_SubscriptionDayTakenOut)->Apply(withClerk)->Iterations(10);
 
 void BM_SubscriptionDayTakenOutPlain(benchmark::State& state)
 {
@@ -395,16 +588,20 @@ void BM_SubscriptionDayTakenOutPlain(benchmark::State& state)
 }
 BENCHMARK(BM_SubscriptionDayTakenOutPlain)->Apply(onBoth);
 
-// The busiest product's price raised, its rows from today on priced again.
+// The busiest product's price changed by `step`: its rows from today on priced again (counted as above).
+qint64 savedPrice(const Round& r, int step)
+{
+    const QString product = busiestProduct(r.db);
+    r.db.exec(QStringLiteral("UPDATE products_data SET price = price + ? WHERE names = ?"), {step, product});
+    return DayRows::followPrice(r.db, product, r.today);
+}
+
 void BM_PriceChange(benchmark::State& state)
 {
-    measureOnBusiness(state, [](const Round& r) {
-        const QString product = busiestProduct(r.db);
-        r.db.exec(QStringLiteral("UPDATE products_data SET price = price + 1 WHERE names = ?"), {product});
-        return DayRows::followPrice(r.db, product, r.today);
-    });
+    measureCommitted(
+        state, [](const Round& r) { return savedPrice(r, 1); }, [](const Round& r) { savedPrice(r, -1); }, 1000);
 }
-BENCHMARK(BM_PriceChange)->Apply(onBoth);
+BENCHMARK(BM_PriceChange)->Apply(withClerk)->Iterations(10);
 
 void BM_PriceChangePlain(benchmark::State& state)
 {
@@ -472,11 +669,22 @@ qint64 throughTheOwner(const Round& r, const ProductIdentity& before, const Prod
     return 1;
 }
 
+// Committed, as the rename's later days follow it once it is; the old name given back after each round.
 void BM_ProductRenamed(benchmark::State& state)
 {
-    measureProductChange(state, renamed, throughTheOwner);
+    const auto rename = [](const Round& r, bool back) {
+        ProductIdentity before = busiestProductIdentity(r.db), after = before;
+        if (back)
+            after.name = before.name.chopped(2);
+        else
+            after = renamed(before);
+        saveProduct(r, before, after);
+        return throughTheOwner(r, before, after);
+    };
+    measureCommitted(
+        state, [&](const Round& r) { return rename(r, false); }, [&](const Round& r) { rename(r, true); }, 1000);
 }
-BENCHMARK(BM_ProductRenamed)->Apply(monthAheadOnBoth);
+BENCHMARK(BM_ProductRenamed)->ArgsProduct({{0, 1}, {0}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 void BM_ProductRenamedPlain(benchmark::State& state)
 {

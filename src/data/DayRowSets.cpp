@@ -87,6 +87,8 @@ struct RowsInScope {
 // bottles of all the customer's orders of the product that day, the customer's area, the bottle type
 // of the first of those orders, and the first row written for it already, if any. A calendar's day or a
 // delivery type's product listed twice delivers once; a delivery type's row naming no product, nothing.
+// A later day is written where the first day holding rows from it on is itself: one step along the day
+// index, where the server would answer an EXISTS by reading the table in day order.
 void writeGivenRows(Database& db, const Scope& scope)
 {
     db.exec(u"CREATE TEMP TABLE given_rows (c_code INTEGER, date_d DATE, names TEXT, subscribe_num DOUBLE PRECISION,"
@@ -103,7 +105,8 @@ void writeGivenRows(Database& db, const Scope& scope)
             " row_number() OVER (delivery ORDER BY order_data.o_code) AS n"
             " FROM order_data JOIN customer_data ON customer_data.c_code = order_data.c_code"
             " JOIN (SELECT DISTINCT subscribe_type, date_d FROM subscribe_type WHERE date_d >= ? AND date_d <= ?"
-            " AND (date_d <= ? OR EXISTS (SELECT 1 FROM order_date WHERE order_date.date_d = subscribe_type.date_d))) days"
+            " AND (date_d <= ? OR (SELECT min(order_date.date_d) FROM order_date"
+            " WHERE order_date.date_d >= subscribe_type.date_d) = subscribe_type.date_d)) days"
             " ON days.subscribe_type = order_data.subscribe_type AND days.date_d >= order_data.start_date"
             " JOIN (SELECT DISTINCT send_type, names FROM send_type WHERE names IS NOT NULL AND names <> ''"_s
                 + products + u") sends ON sends.send_type = order_data.send_type WHERE "_s + deliveringOrder

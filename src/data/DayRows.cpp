@@ -46,22 +46,22 @@ bool isWrittenDay(Database& db, QDate day, QDate today)
 {
     if (day < today)
         return false;
-    return day <= lastComingDay(today)
-           || db.scalar(u"SELECT count(*) FROM (SELECT 1 FROM order_date WHERE date_d = ? LIMIT 1) AS one"_s, {day}).toInt()
-                  > 0;
+    return day <= lastComingDay(today) || db.scalar(u"SELECT min(date_d) FROM order_date WHERE date_d >= ?"_s, {day}).toDate() == day;
 }
 
 // Work on the days from `first` to `last`, both included: the rows written, added or removed.
 using DaysWork = std::function<qint64(QDate first, QDate last)>;
 
 // How long one chunk of days holds the turn, about: a clerk saving meanwhile waits no longer than that.
-constexpr qint64 kChunkMs = 250;
+constexpr qint64 kChunkMs = 500;
 // The days of a first chunk that nothing sized, the most days a chunk may have, and how fast chunks grow.
 constexpr qint64 kFirstChunkDays = 7;
 constexpr qint64 kMostChunkDays = 400;
+constexpr qint64 kMostGrowth = 8;
+// The days of a chunk of days written in the caller's transaction.
+constexpr qint64 kMonthDays = 31;
 // So many customers' days, a year of them, are written in about as long as the statements' own time.
 constexpr qsizetype kFewCustomers = 20;
-constexpr qint64 kMostGrowth = 8;
 // A SQLite writer waiting for the books tries again every so often, at most this far apart; a chunk that
 // took as long as that leaves the books free as long before the next, so the waiter gets its turn.
 constexpr qint64 kSqliteRetryMs = 100;
@@ -198,7 +198,13 @@ qint64 write(Database& db, QDate first, QDate last, QDate today)
         return 0;
     const DaysWork everyCustomer = rowsOf(db, {}, last);
     if (db.inTransaction())
-        return inTurn(db, [&] { return everyCustomer(first, last); });
+        return inTurn(db, [&] {
+            // A month at a time, so no one statement runs long.
+            qint64 written = 0;
+            for (QDate chunkFirst = first; chunkFirst <= last; chunkFirst = chunkFirst.addDays(kMonthDays))
+                written += everyCustomer(chunkFirst, std::min(chunkFirst.addDays(kMonthDays - 1), last));
+            return written;
+        });
     return inChunks(db, first, last, today, kFirstChunkDays, everyCustomer);
 }
 
