@@ -363,6 +363,7 @@ void ServerRows::finish()
 void ServerRows::refuse(pg_result* result)
 {
     const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    const QString code = state ? QString::fromLatin1(state) : QString(); // the result holds it until it is cleared
     const QString message = QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(m_connection)).trimmed();
     PQclear(result);
     if (m_ahead)
@@ -372,8 +373,7 @@ void ServerRows::refuse(pg_result* result)
     if (m_ownTransaction && PQstatus(m_connection) == CONNECTION_OK)
         PQclear(PQexec(m_connection, "ROLLBACK"));
     m_finished = true;
-    throw m_db.failure(QSqlError(QStringLiteral("Unable to fetch row"), message, QSqlError::StatementError,
-                                 state ? QString::fromLatin1(state) : QString()));
+    throw m_db.failure(QSqlError(QStringLiteral("Unable to fetch row"), message, QSqlError::StatementError, code));
 }
 
 // The values come in the server's binary form, which it makes more cheaply than text and which needs
