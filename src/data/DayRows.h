@@ -98,9 +98,11 @@ qint64 resumeDay(Database& db, QDate day, QDate today);
 namespace DayRows {
 
 // A product renamed from `from` to `to`: the delivery types that send it and its rows from today on
-// carry the new name, so they keep their price and the next write finds the product. Where another
-// product still has the old name, the types and rows are that product's and stay. A name another
-// product already has is refused (DataError), as the two products' rows would become one.
+// carry the new name, so they keep their price and the next write finds the product; the rows of the
+// later days follow as a type's change does, in chunks after the caller's transaction. A day on which a
+// customer then has two rows of the name keeps the one the orders give. Where another product still has
+// the old name, the types and rows are that product's and stay. A name another product already has is
+// refused (DataError), as the two products' rows would become one.
 qint64 followProductRenamed(Database& db, const QString& from, const QString& to, QDate today);
 
 // A product deleted: its rows from today on go, whatever the round recorded on them. Refused (DataError,
