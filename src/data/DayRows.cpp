@@ -5,6 +5,7 @@
 #include "data/DayRowSets.h"
 
 #include <QElapsedTimer>
+#include <QSet>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QThread>
@@ -154,6 +155,16 @@ DaysWork rowsOf(Database& db, DayRowSets::Scope scope, QDate lastComing)
     };
 }
 
+// The customers given by their codes.
+DayRowSets::Scope named(const QList<qint32>& customers)
+{
+    DayRowSets::Scope scope;
+    scope.customers = QStringList(customers.size(), u"?"_s).join(u", "_s);
+    for (qint32 code : customers)
+        scope.customerValues << code;
+    return scope;
+}
+
 // The customers with an order whose `column` is `value`: those a type's change reaches.
 DayRowSets::Scope ordering(const QString& column, const QString& value, const QStringList& products = {},
                            bool onlyGains = false)
@@ -217,11 +228,8 @@ qint64 followOrders(Database& db, const QList<qint32>& customers, QDate today)
 {
     if (customers.isEmpty())
         return 0;
-    DayRowSets::Scope scope;
-    scope.customers = QStringList(customers.size(), u"?"_s).join(u", "_s);
-    for (qint32 code : customers)
-        scope.customerValues << code;
-    return followType(db, scope, today, customers.size() <= kFewCustomers ? Reach::FewCustomers : Reach::ManyCustomers);
+    return followType(db, named(customers), today,
+                      customers.size() <= kFewCustomers ? Reach::FewCustomers : Reach::ManyCustomers);
 }
 
 bool addSubscriptionDay(Database& db, const QString& subscribeType, QDate day, QDate today)
@@ -329,10 +337,17 @@ qint64 followProductRenamed(Database& db, const QString& from, const QString& to
         const qint64 renamed =
             db.exec(u"UPDATE order_date SET names = ? WHERE names = ? AND date_d >= ? AND date_d <= ?"_s, {to, from, first, last})
                 .numRowsAffected();
-        DayRowSets::Scope doubled;
-        doubled.customers = u"SELECT c_code FROM order_date WHERE names = ? AND date_d >= ? AND date_d <= ?"
-                            " GROUP BY c_code, date_d HAVING count(*) > 1"_s;
-        doubled.customerValues = {to, first, last};
+        // Read first: as a subquery of the writer's statements, the server would count them again for
+        // every row it looks at.
+        QSet<qint32> twice;
+        QSqlQuery rows = db.exec(u"SELECT c_code FROM order_date WHERE names = ? AND date_d >= ? AND date_d <= ?"
+                                 " GROUP BY c_code, date_d HAVING count(*) > 1"_s,
+                                 {to, first, last});
+        while (db.nextRow(rows))
+            twice.insert(rows.value(0).toInt());
+        if (twice.isEmpty())
+            return renamed;
+        DayRowSets::Scope doubled = named(twice.values());
         doubled.products = {to};
         return renamed + rowsOf(db, doubled, lastComingDay(today))(first, last);
     };
