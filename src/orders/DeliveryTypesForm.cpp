@@ -211,7 +211,9 @@ void DeliveryTypesForm::offerProductsInGrid()
         auto* model = qobject_cast<RecordsetModel*>(m_grid->model());
         for (int column = 0; column < model->columnCount(); ++column)
             m_grid->setItemDelegateForColumn(column, nullptr);
-        if (const int names = model->columnOf(m_rows.recordset().fieldIndex(u"names"_s)); names >= 0)
+        // The model's own recordset: the grid resets once more as the form closes, when the source's is gone.
+        const Recordset* rows = model->recordset();
+        if (const int names = rows ? model->columnOf(rows->fieldIndex(u"names"_s)) : -1; names >= 0)
             m_grid->setItemDelegateForColumn(names, products);
     };
     connect(m_grid->model(), &QAbstractItemModel::modelReset, this, placeOnProductColumn);

@@ -157,7 +157,14 @@ TEST_P(RowReaderTest, ARowThatCannotBeReadIsRefused)
     Recordset rows(*db);
     rows.load(u"SELECT 1 AS n UNION ALL SELECT 2"_s);
     ASSERT_EQ(rows.recordCount(), 2);
-    EXPECT_THROW(rows.load(overflowsOnItsSecondRow), DataError);
+    try {
+        rows.load(overflowsOnItsSecondRow);
+        ADD_FAILURE() << "an overflowing row was read";
+    } catch (const DataError& error) {
+        if (GetParam() == Backend::PostgreSQL) { // the server names why: a figure out of its range
+            EXPECT_EQ(error.reason(), DataError::Reason::OutOfRange) << error.message().toStdString();
+        }
+    }
     EXPECT_EQ(rows.recordCount(), 0);
     EXPECT_EQ(rows.fieldCount(), 0);
 }
