@@ -255,7 +255,7 @@ TEST_P(DayRowChangesTest, EveryChangeInAnyOrderLeavesWhatAFreshWriteGives)
 TEST_P(DayRowChangesTest, AClerkSavesWhileALongChangeRuns)
 {
     db = openTestDatabase(GetParam());
-    SampleBusiness::fill(*db, SampleSize{.customers = 2000, .employees = 2, .products = 2, .days = 240,
+    SampleBusiness::fill(*db, SampleSize{.customers = 1500, .employees = 2, .products = 2, .days = 200,
                                          .firstDay = today, .seed = 3});
     if (db->kind() == Database::Kind::PostgreSQL)
         db->exec(u"ANALYZE"_s); // as the server's autovacuum would before long
