@@ -7,6 +7,9 @@ namespace {
 
 // A column whose first this many values all differ is a key or free text: sharing them gains nothing.
 constexpr qsizetype kKeyTest = 1024;
+// Free text (names, addresses) shows itself sooner: hashing each of its first values to share them
+// costs a first load more than keeping them does.
+constexpr qsizetype kTextTest = 256;
 // The codes are two bytes.
 constexpr qsizetype kMostShared = 0x10000;
 constexpr qsizetype kTextsCompared = 16;
@@ -199,14 +202,14 @@ void RowStore::Column::append(QVariant value)
         const int code = codeOf(value);
         if (code >= 0) {
             m_codes.push_back(quint16(code));
-            if (qsizetype(m_codes.size()) == kKeyTest) {
-                if (m_distinct.size() == kKeyTest)
-                    stopSharing();
-                // Texts that seldom repeat (names, addresses) take less room each as it is than shared,
-                // and no time to tell apart.
-                else if (2 * m_distinct.size() > kKeyTest && m_distinct.constFirst().typeId() == QMetaType::QString)
-                    keepAsValues();
-            }
+            const qsizetype rows = qsizetype(m_codes.size());
+            if (rows == kKeyTest && m_distinct.size() == kKeyTest)
+                stopSharing();
+            // Texts that seldom repeat (names, addresses) take less room each as it is than shared,
+            // and no time to tell apart.
+            else if ((rows == kTextTest || rows == kKeyTest) && 2 * m_distinct.size() > rows
+                     && m_distinct.constFirst().typeId() == QMetaType::QString)
+                keepAsValues();
             return;
         }
         stopSharing();
@@ -251,7 +254,7 @@ QVariant RowStore::Column::at(qsizetype slot) const
     case Form::Values:
         break;
     }
-    return m_values.at(slot);
+    return m_values[std::size_t(slot)];
 }
 
 qsizetype RowStore::Column::valueCount() const
@@ -264,7 +267,7 @@ qsizetype RowStore::Column::valueCount() const
     case Form::Values:
         break;
     }
-    return m_values.size();
+    return qsizetype(m_values.size());
 }
 
 void RowStore::Column::set(qsizetype slot, const QVariant& value)
@@ -282,7 +285,7 @@ void RowStore::Column::set(qsizetype slot, const QVariant& value)
     case Form::Values:
         break;
     }
-    m_values[slot] = value;
+    m_values[std::size_t(slot)] = value;
 }
 
 // A key column: its numbers alone where they are all numbers of one type, else its values as they are.
@@ -314,17 +317,17 @@ void RowStore::Column::keepAsValues()
         return;
     m_values.clear();
     if (m_form == Form::Shared) {
-        m_values.reserve(qsizetype(m_codes.size()));
+        m_values.reserve(m_codes.size());
         for (const quint16 code : m_codes)
             m_values.push_back(m_distinct[code]);
         forgetSharing();
         std::vector<quint16>().swap(m_codes);
     } else {
-        m_values.reserve(qsizetype(m_numbers.size()));
+        m_values.reserve(m_numbers.size());
         for (const quint64 number : m_numbers)
             m_values.push_back(numberOf(m_numberType, number));
         for (auto odd = m_odd.cbegin(); odd != m_odd.cend(); ++odd)
-            m_values[odd.key()] = odd.value();
+            m_values[std::size_t(odd.key())] = odd.value();
         m_odd.clear();
         std::vector<quint64>().swap(m_numbers);
     }

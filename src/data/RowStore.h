@@ -90,7 +90,7 @@ private:
         std::vector<quint64> m_numbers;
         QHash<qsizetype, QVariant> m_odd;
         // Values: each row's value as it is.
-        QVector<QVariant> m_values;
+        std::vector<QVariant> m_values;
     };
 
     std::vector<Column> m_columns;

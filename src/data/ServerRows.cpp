@@ -21,12 +21,14 @@
 
 namespace {
 
-// The first block holds a grid's page and more, so a short read takes one fetch. Later blocks are sized to
-// the row, so that the client library's table of a block's values stays small enough to be kept and used
-// again by the allocator: a larger one is mapped and unmapped at every fetch, which costs more than the
-// few more fetches do.
+// The first block holds a grid's page and more, so a short read takes one fetch. Later blocks hold about
+// half a megabyte of the client library's entries for their values, since every fetch costs the server a
+// statement and the reader a wait; narrow rows come at most a couple of thousand to a block, since the
+// server makes a block row by row and the reader waits for it whole: it reads one while the server makes
+// the next.
 constexpr int kFirstBlock = 300;
-constexpr int kBlockBytes = 96 * 1024;
+constexpr int kBlockBytes = 512 * 1024;
+constexpr int kMostBlockRows = 2048;
 constexpr int kValueBytes = 16; // the client library's entry for one value of a row
 
 // The server's types whose values are read here: each as the driver reads it from its text.
@@ -106,8 +108,11 @@ QDate dayOf(qint32 daysFrom2000)
 {
     if (daysFrom2000 == std::numeric_limits<qint32>::min() || daysFrom2000 == std::numeric_limits<qint32>::max())
         return {};
-    const QDate day = QDate(2000, 1, 1).addDays(daysFrom2000);
-    if (day.year() > 0)
+    // Told by its number, since asking a day its year works out its whole calendar date.
+    constexpr qint64 kFirstDayOfYear1 = 1721426;
+    constexpr qint64 k2000 = 2451545;
+    const QDate day = QDate::fromJulianDay(k2000 + daysFrom2000);
+    if (k2000 + daysFrom2000 >= kFirstDayOfYear1)
         return day;
     return QDate::fromString(QStringLiteral("%1-%2-%3 BC").arg(-day.year(), 4, 10, QLatin1Char('0'))
                                  .arg(day.month(), 2, 10, QLatin1Char('0'))
@@ -288,7 +293,7 @@ bool ServerRows::declare(const QString& sql, const QVariantList& values)
 
 int ServerRows::blockAfterFirst() const
 {
-    return std::max(100, kBlockBytes / (kValueBytes * std::max(PQnfields(m_result), 1)));
+    return std::clamp(kBlockBytes / (kValueBytes * std::max(PQnfields(m_result), 1)), 100, kMostBlockRows);
 }
 
 // The server makes each block after the first while the one before is read here: it is asked for as soon
@@ -413,8 +418,9 @@ QVariant ServerRows::value(int column) const
     default:
     {
         const QByteArrayView text(bytes, PQgetlength(m_result, m_row, column));
-        return *m_recentTexts[std::size_t(column)].text({text.data(), std::size_t(text.size())},
-                                                        [&] { return std::optional<QString>(QString::fromUtf8(text)); });
+        std::optional<QString> made = m_recentTexts[std::size_t(column)].text(
+            {text.data(), std::size_t(text.size())}, [&] { return std::optional<QString>(QString::fromUtf8(text)); });
+        return QVariant(std::move(*made));
     }
     }
 }

@@ -81,7 +81,8 @@ TEST_P(RowReaderTest, ValuesAreTheQuerys)
                              " 3::smallint, '?' AS mark, ?::int, ?::text, ?::date FROM order_date LIMIT 2"_s,
                              {7, u"text"_s, QDate(2026, 3, 1)});
         expectSameAsTheQuery(u"SELECT NULL::bool, NULL::bigint, NULL::numeric, NULL::date, NULL::text, NULL::real, count(*)"_s);
-        expectSameAsTheQuery(u"SELECT '2026-03-01 10:00'::timestamp, 'infinity'::date, '0044-03-15 BC'::date"_s);
+        expectSameAsTheQuery(u"SELECT '2026-03-01 10:00'::timestamp, 'infinity'::date, '0044-03-15 BC'::date,"
+                             " '0001-12-31 BC'::date, '0001-01-01'::date"_s);
         for (const QVariant& code : {QVariant(1.0), QVariant(u"1"_s), QVariant(qint64(1))})
             expectSameAsTheQuery(u"SELECT count(*), sum(c_code), coalesce(?::int, 4) FROM order_date WHERE c_code = ?"_s,
                                  {QVariant(), code});
