@@ -3,6 +3,7 @@
 #include "data/DataError.h"
 #include "data/Database.h"
 #include "data/DayRowSets.h"
+#include "data/TextRules.h"
 
 #include <QElapsedTimer>
 #include <QSet>
@@ -113,7 +114,17 @@ qint64 followLaterDays(Database& db, bool ownTransaction, QDate today, qint64 co
     const qint64 days = daysFitting(kComingDays, comingMs, kMostChunkDays);
     if (ownTransaction)
         return inChunks(db, later, std::nullopt, today, days, work);
-    db.afterCommit([&db, later, today, days, work] { inChunks(db, later, std::nullopt, today, days, work); });
+    db.afterCommit([&db, later, today, days, work] {
+        try {
+            inChunks(db, later, std::nullopt, today, days, work);
+        } catch (const DataError& error) {
+            // The change itself is in the books by now: the clerk is told so, not that it failed.
+            throw DataError(error.kind(), error.reason(), error.message(),
+                            QStringLiteral("The change is saved, but the delivery days from %1 on could not follow "
+                                           "it (%2): halcyon-dayrows brings them up to date.")
+                                .arg(TextRules::dateText(later), error.detail()));
+        }
+    });
     return 0;
 }
 

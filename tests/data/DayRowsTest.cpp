@@ -1,4 +1,5 @@
 #include "TestDatabase.h"
+#include "data/DataError.h"
 #include "data/Database.h"
 #include "data/DayRows.h"
 #include "samplegen/SampleBusiness.h"
@@ -426,6 +427,31 @@ TEST_P(DayRowsTest, AHolidayStaysSuspendedOnEveryPathAndItsResumeIsAFreshWrite)
     addOrder(c, monday, 1, u"鮮乳"_s);
     DayRows::followOrders(*db, {c}, monday);
     EXPECT_EQ(db->scalar(u"SELECT count(*) FROM order_date WHERE suspend = 1"_s).toInt(), 0) << "the day is resumed";
+}
+
+// A price saved whose later days the books refuse: the price stands, and the clerk hears that it is saved.
+TEST_P(DayRowsTest, AChangeWhoseLaterDaysCannotFollowIsToldAsSaved)
+{
+    addOrder(addCustomer(1), monday, 1, u"鮮乳"_s);
+    ASSERT_EQ(DayRows::write(*db, monday, friday, monday), 3);
+    if (GetParam() == Backend::SQLite)
+        db->exec(u"CREATE TRIGGER refused BEFORE UPDATE ON order_date WHEN NEW.date_d >= '2026-03-05'"
+                 " BEGIN SELECT RAISE(ABORT, 'refused'); END"_s);
+    else
+        db->exec(u"ALTER TABLE order_date ADD CONSTRAINT refused CHECK (date_d < DATE '2026-03-05') NOT VALID"_s);
+
+    try {
+        Transaction change(*db);
+        db->exec(u"UPDATE products_data SET price = 40 WHERE names = ?"_s, {u"鮮乳"_s});
+        DayRows::followPrice(*db, u"鮮乳"_s, monday);
+        change.commit();
+        FAIL() << "Friday could not follow";
+    } catch (const DataError& error) {
+        EXPECT_TRUE(error.detail().startsWith(u"The change is saved, but the delivery days from 2026/3/5 on"_s))
+            << error.detail().toStdString();
+    }
+    EXPECT_EQ(db->scalar(u"SELECT price FROM products_data WHERE names = ?"_s, {u"鮮乳"_s}).toInt(), 40);
+    EXPECT_EQ(db->scalar(u"SELECT expense FROM order_date WHERE date_d = ?"_s, {wednesday}).toInt(), 40);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DayRowsTest, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
