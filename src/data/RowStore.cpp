@@ -58,6 +58,8 @@ void RowStore::Column::clear()
     forgetSharing();
     m_numbers.clear();
     m_odd.clear();
+    m_characters.clear();
+    m_textEnds.clear();
     m_values.clear();
 }
 
@@ -205,11 +207,11 @@ void RowStore::Column::append(QVariant value)
             const qsizetype rows = qsizetype(m_codes.size());
             if (rows == kKeyTest && m_distinct.size() == kKeyTest)
                 stopSharing();
-            // Texts that seldom repeat (names, addresses) take less room each as it is than shared,
+            // Texts that seldom repeat (names, addresses) take less room as characters than shared,
             // and no time to tell apart.
             else if ((rows == kTextTest || rows == kKeyTest) && 2 * m_distinct.size() > rows
                      && m_distinct.constFirst().typeId() == QMetaType::QString)
-                keepAsValues();
+                keepAsTexts();
             return;
         }
         stopSharing();
@@ -218,6 +220,15 @@ void RowStore::Column::append(QVariant value)
     case Form::Numbers:
         m_numbers.push_back(0);
         return setNumber(qsizetype(m_numbers.size()) - 1, value);
+    case Form::Texts:
+        if (isText(value)) {
+            const QString& text = *static_cast<const QString*>(value.constData());
+            m_characters.insert(m_characters.end(), text.utf16(), text.utf16() + text.size());
+            m_textEnds.push_back(m_characters.size());
+            return;
+        }
+        keepAsValues();
+        break;
     case Form::Values:
         break;
     }
@@ -251,6 +262,8 @@ QVariant RowStore::Column::at(qsizetype slot) const
                 return *odd;
         }
         return numberOf(m_numberType, m_numbers[std::size_t(slot)]);
+    case Form::Texts:
+        return textAt(slot);
     case Form::Values:
         break;
     }
@@ -264,6 +277,8 @@ qsizetype RowStore::Column::valueCount() const
         return m_distinct.size();
     case Form::Numbers:
         return qsizetype(m_numbers.size());
+    case Form::Texts:
+        return qsizetype(m_textEnds.size());
     case Form::Values:
         break;
     }
@@ -282,6 +297,9 @@ void RowStore::Column::set(qsizetype slot, const QVariant& value)
         return set(slot, value);
     case Form::Numbers:
         return setNumber(slot, value);
+    case Form::Texts:
+        keepAsValues();
+        break;
     case Form::Values:
         break;
     }
@@ -311,12 +329,56 @@ void RowStore::Column::stopSharing()
     std::vector<quint16>().swap(m_codes);
 }
 
+// A text that is not null, in a variant that is not null: what a column of free text holds. A null, or
+// a value of another kind, has the column keep its values as they are.
+bool RowStore::Column::isText(const QVariant& value)
+{
+    const QVariant::Private& d = value.data_ptr();
+    return d.type() == QMetaType::fromType<QString>() && !d.is_null
+        && !static_cast<const QString*>(d.storage())->isNull();
+}
+
+QString RowStore::Column::textAt(qsizetype slot) const
+{
+    const std::size_t begin = slot == 0 ? 0 : m_textEnds[std::size_t(slot) - 1];
+    const std::size_t end = m_textEnds[std::size_t(slot)];
+    if (begin == end)
+        return QStringLiteral(""); // not a null text
+    return QString(reinterpret_cast<const QChar*>(m_characters.data() + begin), qsizetype(end - begin));
+}
+
+// Free text kept as characters: a load lets each text go as soon as it is copied, while it is fresh, and
+// the rows go as a few blocks rather than a text apiece. A value is made again as it is asked for.
+void RowStore::Column::keepAsTexts()
+{
+    for (const QVariant& value : std::as_const(m_distinct))
+        if (!isText(value))
+            return keepAsValues();
+    m_characters.clear();
+    m_textEnds.clear();
+    m_textEnds.reserve(m_codes.size());
+    for (const quint16 code : m_codes) {
+        const QString& text = textOf(code);
+        m_characters.insert(m_characters.end(), text.utf16(), text.utf16() + text.size());
+        m_textEnds.push_back(m_characters.size());
+    }
+    forgetSharing();
+    std::vector<quint16>().swap(m_codes);
+    m_form = Form::Texts;
+}
+
 void RowStore::Column::keepAsValues()
 {
     if (m_form == Form::Values)
         return;
     m_values.clear();
-    if (m_form == Form::Shared) {
+    if (m_form == Form::Texts) {
+        m_values.reserve(m_textEnds.size());
+        for (std::size_t slot = 0; slot < m_textEnds.size(); ++slot)
+            m_values.push_back(textAt(qsizetype(slot)));
+        std::vector<char16_t>().swap(m_characters);
+        std::vector<std::size_t>().swap(m_textEnds);
+    } else if (m_form == Form::Shared) {
         m_values.reserve(m_codes.size());
         for (const quint16 code : m_codes)
             m_values.push_back(m_distinct[code]);

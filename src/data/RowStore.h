@@ -11,7 +11,8 @@
 // fraction of the memory a value apiece would take. A column whose values repeat (codes, dates, product
 // names, counts, flags) holds each different value once and a two-byte number a row; a column of numbers
 // that do not repeat (a key) holds the numbers themselves, and aside the few values that are not such
-// numbers; any other column holds its values as they are. Every value comes back exactly as it went in:
+// numbers; a column of texts that seldom repeat (names, addresses) holds their characters one after
+// another; any other column holds its values as they are. Every value comes back exactly as it went in:
 // its type, and whether it was null, included. Rows are numbered by slot in the order they were added;
 // a slot is never reused.
 class RowStore {
@@ -59,7 +60,7 @@ private:
             quint64 bits = 0;
             bool operator==(const Key&) const = default;
         };
-        enum class Form { Shared, Numbers, Values };
+        enum class Form { Shared, Numbers, Texts, Values };
 
         static bool keyOf(const QVariant& value, Key& key);
         static bool isNumberType(int type);
@@ -71,6 +72,9 @@ private:
         void rehash(std::size_t size);
         void setNumber(qsizetype slot, const QVariant& value);
         void stopSharing();
+        void keepAsTexts();
+        static bool isText(const QVariant& value);
+        QString textAt(qsizetype slot) const;
         void keepAsValues();
         void forgetSharing();
 
@@ -89,6 +93,9 @@ private:
         int m_numberType = 0;
         std::vector<quint64> m_numbers;
         QHash<qsizetype, QVariant> m_odd;
+        // Texts: every row's characters, and where each row's end.
+        std::vector<char16_t> m_characters;
+        std::vector<std::size_t> m_textEnds;
         // Values: each row's value as it is.
         std::vector<QVariant> m_values;
     };

@@ -40,6 +40,8 @@ TEST(RowStoreTest, EveryValueComesBackAsItWentIn)
         {"repeating", [](int row) { return QVariant(qint64(row % 5)); }, 2000},
         {"key", [](int row) { return QVariant(qint64(row)); }, 2000},
         {"free text", [](int row) { return QVariant(QStringLiteral("t%1").arg(row)); }, 2000},
+        {"free text with empty texts",
+         [](int row) { return QVariant(row % 7 ? QStringLiteral("t%1").arg(row) : QStringLiteral("")); }, 2000},
         {"more than two bytes of codes", [](int row) { return QVariant(double(row / 2)); }, 140000},
     };
     for (const Case& c : cases) {
@@ -67,10 +69,11 @@ TEST(RowStoreTest, EveryValueComesBackAsItWentIn)
 TEST(RowStoreTest, EditsOfAnotherTypeLeaveTheOtherRowsAlone)
 {
     RowStore store;
-    store.reset(2);
+    store.reset(3);
     for (int row = 0; row < 1500; ++row) {
         store.add(0, QVariant(qint64(row)));
         store.add(1, QVariant(row % 3));
+        store.add(2, QVariant(QStringLiteral("name %1").arg(row)));
         store.endRow();
     }
     const qsizetype added = store.addEmptyRow();
@@ -78,13 +81,16 @@ TEST(RowStoreTest, EditsOfAnotherTypeLeaveTheOtherRowsAlone)
     for (int i = 0; i < kLookAlikes.size(); ++i) {
         store.setValue(i, 0, kLookAlikes[i]);
         store.setValue(i, 1, kLookAlikes[i]);
+        store.setValue(i, 2, kLookAlikes[i]);
     }
     for (int i = 0; i < kLookAlikes.size(); ++i) {
         expectSameValue(store.value(i, 0), kLookAlikes[i], "key column " + std::to_string(i));
         expectSameValue(store.value(i, 1), kLookAlikes[i], "repeating column " + std::to_string(i));
+        expectSameValue(store.value(i, 2), kLookAlikes[i], "free text column " + std::to_string(i));
     }
     expectSameValue(store.value(1400, 0), QVariant(qint64(1400)), "key column untouched");
     expectSameValue(store.value(1400, 1), QVariant(1400 % 3), "repeating column untouched");
+    expectSameValue(store.value(1400, 2), QVariant(QStringLiteral("name 1400")), "free text column untouched");
     EXPECT_EQ(store.rowCount(), 1501);
 
     // So many keys emptied that the key column keeps its values as they are.
