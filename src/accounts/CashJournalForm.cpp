@@ -178,7 +178,7 @@ RecordToolbar* CashJournalForm::makeToolbar()
         }
         m_text1[5]->setText(m_inOutWord->text());
     };
-    config.refuseChange = [this] { return refusedAsPosted(m_journal.recordset().value(u"serial"_s)); };
+    config.refuseChange = [this](Role) { return refusedAsPosted(m_journal.recordset().value(u"serial"_s)); };
     config.deleteQuestion = Messages::deleteQuestion;
     config.messages = Messages::toolbar;
     config.listForm = u"流水帳明細全灠"_s;

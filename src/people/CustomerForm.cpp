@@ -308,11 +308,10 @@ void CustomerForm::createToolbar()
     };
     config.beforeClick = [this](Role role) {
         const Recordset& customers = m_customers->recordset();
-        m_deleting = role == Role::Delete;
-        if (m_deleting)
+        if (role == Role::Delete)
             m_codeAtDelete = customers.hasCurrentRow() ? customers.value(QStringLiteral("c_code")) : QVariant();
     };
-    config.refuseChange = [this] { return m_deleting && deleteRefusedForUnsettledMonth(); };
+    config.refuseChange = [this](Role role) { return role == Role::Delete && deleteRefusedForUnsettledMonth(); };
     config.deleteSteps = [this] { CustomerDelete::followDeleted(m_app.db, m_codeAtDelete.toInt(), m_app.clock.today()); };
     config.deleteQuestion = ErrorMessageBoxes::Customers::deleteQuestion;
     config.messages = ErrorMessageBoxes::Customers::toolbar;

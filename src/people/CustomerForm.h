@@ -68,6 +68,5 @@ private:
     RecordToolbar* m_toolbar = nullptr;
 
     QVariant m_milkAreaAtModify;
-    bool m_deleting = false; // the toolbar click under way is a delete
     QVariant m_codeAtDelete; // the customer whose delivery days from today on go with the delete
 };

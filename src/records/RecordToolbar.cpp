@@ -307,17 +307,17 @@ void RecordToolbar::saveAdd()
 }
 
 // A check that cannot be made lets the change begin: the save's own checks still hold.
-bool RecordToolbar::changeRefused()
+bool RecordToolbar::changeRefused(Role role)
 {
     bool refused = false;
     if (m_config.refuseChange)
-        skippingFailure([&] { refused = m_config.refuseChange(); });
+        skippingFailure([&] { refused = m_config.refuseChange(role); });
     return refused;
 }
 
 void RecordToolbar::beginModify()
 {
-    if (!records().hasCurrentRow() || changeRefused())
+    if (!records().hasCurrentRow() || changeRefused(Role::Modify))
         return;
     if (m_config.modifyBegins)
         skippingFailure(m_config.modifyBegins);
@@ -370,7 +370,7 @@ void RecordToolbar::cancel()
 void RecordToolbar::deleteCurrent()
 {
     Recordset& rows = records();
-    if (!rows.hasCurrentRow() || !m_config.deleteQuestion || changeRefused())
+    if (!rows.hasCurrentRow() || !m_config.deleteQuestion || changeRefused(Role::Delete))
         return;
     if (showMessage(m_app.messages, *m_config.deleteQuestion) != MessageService::Yes)
         return;

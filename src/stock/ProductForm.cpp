@@ -255,11 +255,10 @@ void ProductForm::createToolbar()
         ProductLife::change(m_app.db, m_beforeModify, shownProduct(), m_app.clock.today());
     };
     config.beforeClick = [this](Role role) {
-        m_clicked = role;
         if (role == Role::Delete && m_products->recordset().hasCurrentRow())
             m_beforeDelete = shownProduct();
     };
-    config.refuseChange = [this] { return m_clicked == Role::Delete && deleteRefusedAsSent(); };
+    config.refuseChange = [this](Role role) { return role == Role::Delete && deleteRefusedAsSent(); };
     config.deleteSteps = [this] { ProductLife::remove(m_app.db, m_beforeDelete, m_app.clock.today()); };
     config.afterClick = [this](Role role) {
         if (role == Role::First || role == Role::Previous || role == Role::Next || role == Role::Last)

@@ -60,7 +60,6 @@ private:
     QList<QPushButton*> m_sortButtons;
     QPushButton* m_exitButton;     // 離開
     RecordToolbar* m_toolbar = nullptr;
-    RecordToolbar::Role m_clicked = RecordToolbar::Role::Other;
     ProductIdentity m_beforeModify;
     ProductIdentity m_beforeDelete;
 };
