@@ -54,7 +54,7 @@ private:
     QLabel* m_currentShown = nullptr;     // Label5
     QListWidget* m_products = nullptr;    // List2
     QListWidget* m_chosen = nullptr;      // List3
-    QList<QPushButton*> m_unlockedOnly;   // the arrows, ok and take out
+    QList<QPushButton*> m_unlockedOnly;   // the arrows and ok
     QCheckBox* m_unlock = nullptr;        // Check1
     QCheckBox* m_gridUnlock = nullptr;    // Check2
     DataCombo* m_typeChoice = nullptr;    // DataCombo1
