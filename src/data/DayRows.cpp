@@ -377,13 +377,6 @@ qint64 followProductDeleted(Database& db, const QString& product, QDate today)
     return inTurn(db, [&] {
         if (productNamed(db, product))
             return qint64(0);
-        QStringList types;
-        QSqlQuery sending = db.exec(u"SELECT DISTINCT send_type FROM send_type WHERE names = ? ORDER BY send_type"_s, {product});
-        while (db.nextRow(sending))
-            types << sending.value(0).toString();
-        if (!types.isEmpty())
-            throw DataError(DataError::Kind::Usage, u"The delivery types still delivering %1: %2. Take it out of them first."_s
-                                                        .arg(product, types.join(u", "_s)));
         return qint64(db.exec(u"DELETE FROM order_date WHERE names = ? AND date_d >= ?"_s, {product, today}).numRowsAffected());
     });
 }

@@ -105,9 +105,9 @@ namespace DayRows {
 // refused (DataError), as the two products' rows would become one.
 qint64 followProductRenamed(Database& db, const QString& from, const QString& to, QDate today);
 
-// A product deleted: its rows from today on go, whatever the round recorded on them. Refused (DataError,
-// naming them) while a delivery type still sends it: taking it out of a type is the clerk's choice, and
-// the type's customers' days follow that change. Where another product still has the name, nothing goes.
+// A product deleted: its rows from today on go, whatever the round recorded on them. Where another product
+// still has the name, nothing goes. The product's owner (ProductLife) refuses the delete first while a
+// delivery type still sends it.
 qint64 followProductDeleted(Database& db, const QString& product, QDate today);
 
 // A customer deleted: its rows from today on go, whatever the round recorded on them.
