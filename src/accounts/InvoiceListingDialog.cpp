@@ -1,7 +1,6 @@
 #include "accounts/InvoiceListingDialog.h"
 
 #include "accounts/AccountsMessages.h"
-#include "data/TextRules.h"
 #include "core/AppContext.h"
 #include "data/DeliveredRows.h"
 #include "data/Decimal.h"

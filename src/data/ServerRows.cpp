@@ -202,20 +202,25 @@ std::unique_ptr<ServerRows> ServerRows::open(Database& db, const QString& sql, c
 {
     if (db.kind() != Database::Kind::PostgreSQL || !isQuery(sql))
         return nullptr;
-    for (const QVariant& value : values)
-        if (!bound(value))
+    std::vector<Bound> bounds;
+    bounds.reserve(std::size_t(values.size()));
+    for (const QVariant& value : values) {
+        std::optional<Bound> text = bound(value);
+        if (!text)
             return nullptr;
+        bounds.push_back(std::move(*text));
+    }
     try {
-        return tryOpen(db, sql, values);
+        return tryOpen(db, sql, bounds);
     } catch (const DataError&) {
         // A read that found the connection gone is asked again at once on a new one, as every read is.
         if (!db.m_lost || db.inTransaction())
             throw;
-        return tryOpen(db, sql, values);
+        return tryOpen(db, sql, bounds);
     }
 }
 
-std::unique_ptr<ServerRows> ServerRows::tryOpen(Database& db, const QString& sql, const QVariantList& values)
+std::unique_ptr<ServerRows> ServerRows::tryOpen(Database& db, const QString& sql, const std::vector<Bound>& bounds)
 {
     db.reconnectIfLost();
     const QSqlDriver* driver = db.connection().driver();
@@ -229,7 +234,7 @@ std::unique_ptr<ServerRows> ServerRows::tryOpen(Database& db, const QString& sql
     if (status != PQTRANS_IDLE && status != PQTRANS_INTRANS)
         return nullptr;
     std::unique_ptr<ServerRows> rows(new ServerRows(db, connection, status == PQTRANS_IDLE));
-    if (!rows->declare(sql, values))
+    if (!rows->declare(sql, bounds))
         return nullptr;
     return rows;
 }
@@ -251,7 +256,7 @@ ServerRows::~ServerRows()
         PQclear(PQexec(m_connection, m_ownTransaction ? "ROLLBACK" : ("CLOSE " + m_cursor).constData()));
 }
 
-bool ServerRows::declare(const QString& sql, const QVariantList& values)
+bool ServerRows::declare(const QString& sql, const std::vector<Bound>& bounds)
 {
     if (m_ownTransaction) {
         PGresult* begun = PQexec(m_connection, "BEGIN");
@@ -259,9 +264,6 @@ bool ServerRows::declare(const QString& sql, const QVariantList& values)
             refuse(begun);
         PQclear(begun);
     }
-    std::vector<Bound> bounds;
-    for (const QVariant& value : values)
-        bounds.push_back(*bound(value));
     std::vector<const char*> texts;
     for (const Bound& value : bounds)
         texts.push_back(value ? value->constData() : nullptr);

@@ -43,10 +43,12 @@ private:
         QMetaType type;
         unsigned int oid = 0;
     };
-    static std::unique_ptr<ServerRows> tryOpen(Database& db, const QString& sql, const QVariantList& values);
+    // A bound value's text as the server reads it; nothing for a null.
+    using Bound = std::optional<QByteArray>;
+    static std::unique_ptr<ServerRows> tryOpen(Database& db, const QString& sql, const std::vector<Bound>& bounds);
     ServerRows(Database& db, pg_conn* connection, bool ownTransaction);
     // Opens the cursor and reads the first block; false where a column is of a type read only by the driver.
-    bool declare(const QString& sql, const QVariantList& values);
+    bool declare(const QString& sql, const std::vector<Bound>& bounds);
     void fetch();
     int blockAfterFirst() const;
     QByteArray fetchStatement(int rows) const;
