@@ -3,6 +3,7 @@
 #include "data/DataError.h"
 #include "data/Database.h"
 #include "data/DayRowSets.h"
+#include "data/ProductLife.h"
 #include "data/TextRules.h"
 
 #include <QElapsedTimer>
@@ -322,21 +323,6 @@ qint64 resumeDay(Database& db, QDate day, QDate today)
     });
 }
 
-} // namespace DayRows
-
-namespace DayRows {
-
-namespace {
-
-using namespace Qt::StringLiterals;
-
-bool productNamed(Database& db, const QString& name)
-{
-    return db.scalar(u"SELECT count(*) FROM products_data WHERE names = ?"_s, {name}).toInt() > 0;
-}
-
-} // namespace
-
 // The rows are renamed a chunk of days at a time; where rows of the new name stood already (rows an
 // earlier product of that name left), a customer's day may then hold two rows of it, and the writer
 // keeps the one the orders give.
@@ -365,7 +351,7 @@ qint64 followProductRenamed(Database& db, const QString& from, const QString& to
     return onWrittenDays(db, today, Reach::ManyCustomers, rename, [&](qint64& types) {
         if (db.scalar(u"SELECT count(*) FROM products_data WHERE names = ?"_s, {to}).toInt() > 1)
             throw DataError(DataError::Kind::Usage, u"Another product is already named %1."_s.arg(to));
-        if (productNamed(db, from))
+        if (ProductLife::named(db, from))
             return false;
         types = db.exec(u"UPDATE send_type SET names = ? WHERE names = ?"_s, {to, from}).numRowsAffected();
         return true;
@@ -375,7 +361,7 @@ qint64 followProductRenamed(Database& db, const QString& from, const QString& to
 qint64 followProductDeleted(Database& db, const QString& product, QDate today)
 {
     return inTurn(db, [&] {
-        if (productNamed(db, product))
+        if (ProductLife::named(db, product))
             return qint64(0);
         return qint64(db.exec(u"DELETE FROM order_date WHERE names = ? AND date_d >= ?"_s, {product, today}).numRowsAffected());
     });

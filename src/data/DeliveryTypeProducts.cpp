@@ -3,6 +3,7 @@
 #include "data/DataError.h"
 #include "data/Database.h"
 #include "data/DayRows.h"
+#include "data/ProductLife.h"
 
 using namespace Qt::StringLiterals;
 
@@ -30,7 +31,7 @@ void checkProducts(Database& db, const QStringList& products)
     for (const QString& product : products) {
         if (product.isEmpty())
             refuse(u"A delivery type's product needs a name: pick one of the products."_s);
-        if (db.scalar(u"select count(*) from products_data where names = ?"_s, {product}).toInt() == 0)
+        if (!ProductLife::named(db, product))
             refuse(u"No product is named '%1' (a product renamed or deleted since the list was read has a new "
                    "name or none): pick one of the products."_s
                        .arg(product));

@@ -95,6 +95,11 @@ void change(Database& db, const ProductIdentity& before, const ProductIdentity& 
     transaction.commit();
 }
 
+bool named(Database& db, const QString& name)
+{
+    return found(db, u"SELECT 1 FROM products_data WHERE names = ?"_s, {name});
+}
+
 QStringList typesSending(Database& db, const QString& name)
 {
     QStringList types;

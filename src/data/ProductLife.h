@@ -38,6 +38,9 @@ void add(Database& db, const ProductIdentity& product);
 // row of rates for the days that carry it. A new price reprices its rows from today on.
 void change(Database& db, const ProductIdentity& before, const ProductIdentity& after, QDate today);
 
+// Some product has that name now.
+bool named(Database& db, const QString& name);
+
 // The delivery types that still send a product of that name, by name: while any does, it is not deleted.
 QStringList typesSending(Database& db, const QString& name);
 
