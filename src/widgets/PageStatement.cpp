@@ -63,10 +63,11 @@ PageStatement PageStatement::make(const FetchingGrid::Query& query, const QStrin
         page.values << filterValues << filterValues << key;
     }
 
-    // The page's rows come from parts, each read along the index and holding at most a page.
+    // The page's rows come from parts, each read along the index: the database merges them in order and
+    // stops at a page, reading no part further than the page takes.
     QStringList parts;
     auto addPart = [&](const QStringList& conditions, const QVariantList& values) {
-        parts << query.select + whereClause(conditions) + u" order by %1 limit %2"_s.arg(sort, QString::number(rows));
+        parts << query.select + whereClause(conditions);
         page.values << values;
     };
     addPart({filter, keyCondition, seek ? first + u" in (select leading_value from leading_values)"_s : QString()},
@@ -85,12 +86,6 @@ PageStatement PageStatement::make(const FetchingGrid::Query& query, const QStrin
     } else if (!keyed && seek) {
         addPart({filter, first + u" is null"_s}, filterValues);
     }
-    if (parts.size() == 1) {
-        page.sql += parts.constFirst();
-        return page;
-    }
-    for (qsizetype i = 0; i < parts.size(); ++i)
-        parts[i] = u"select * from (%1) as part%2"_s.arg(parts[i]).arg(i);
     page.sql += parts.join(u" union all "_s) + u" order by %1 limit %2"_s.arg(sort, QString::number(rows));
     return page;
 }
