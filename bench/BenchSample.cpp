@@ -2,6 +2,7 @@
 
 #include "data/DataError.h"
 #include "data/Database.h"
+#include "data/ReadHeap.h"
 #include "data/Schema.h"
 
 #include <QApplication>
@@ -104,6 +105,7 @@ std::unique_ptr<Database> openBenchSample(benchmark::State& state)
 
 int runBenchmarks(int argc, char** argv, QString* sample)
 {
+    keepHeapForReads(); // as the program does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);

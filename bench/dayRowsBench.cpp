@@ -12,6 +12,7 @@
 #include "data/Database.h"
 #include "data/DayRows.h"
 #include "data/ProductLife.h"
+#include "data/ReadHeap.h"
 #include "data/Schema.h"
 #include "samplegen/SampleBusiness.h"
 
@@ -754,6 +755,7 @@ BENCHMARK(BM_ProductDeletedPlain)->Apply(monthAheadOnBoth);
 
 int main(int argc, char** argv)
 {
+    keepHeapForReads(); // as the program does
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

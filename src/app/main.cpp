@@ -1,6 +1,7 @@
 #include "app/FormCatalog.h"
 #include "data/DataError.h"
 #include "data/Database.h"
+#include "data/ReadHeap.h"
 #include "data/Schema.h"
 #include "core/AppContext.h"
 #include "shell/DeleteWindows.h"
@@ -15,6 +16,7 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char** argv)
 {
+    keepHeapForReads();
     QApplication application(argc, argv);
     QApplication::setApplicationName(u"halcyon-ledger"_s);
     // Only the frame's own caption names the program: Qt would add a display name to every title.
