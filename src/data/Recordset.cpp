@@ -185,7 +185,8 @@ void Recordset::load(const QString& sql, const QVariantList& values, const QStri
     try {
         while (rows.next()) {
             for (int i = 0; i < columns; ++i)
-                m_store.add(i, rows.value(i));
+                if (!m_store.keepsCharacters(i) || !rows.addTextTo(m_store, i))
+                    m_store.add(i, rows.value(i));
             m_store.endRow();
         }
     } catch (const DataError&) {

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/DriverLibrary.h"
+#include "data/RowStore.h"
 #include "data/ServerRows.h"
 
 #include <QSqlDriver>
@@ -85,6 +86,37 @@ QVariant RowReader::value(int column) const
     return m_stepped ? statementValue(column) : m_query.value(column);
 }
 
+bool RowReader::addTextTo(RowStore& store, int column) const
+{
+    if (m_server) {
+        const std::optional<QByteArrayView> bytes = m_server->textBytes(column);
+        if (!bytes)
+            return false;
+        // UTF-8 never takes more UTF-16 characters than it has bytes.
+        QChar* room = store.characterRoom(column, bytes->size());
+        store.endCharacters(column, m_utf8.appendToBuffer(room, *bytes));
+        return true;
+    }
+    if (!m_stepped)
+        return false;
+    sqlite3_value* value = sqlite3_column_value(m_statement, column);
+    if (sqlite3_value_type(value) != SQLITE_TEXT)
+        return false;
+    // An empty text is asked for no characters, which SQLite may not give for it.
+    const QChar* utf16 = nullptr;
+    qsizetype length = 0;
+    if (sqlite3_value_bytes(value) > 0) {
+        utf16 = static_cast<const QChar*>(sqlite3_value_text16(value));
+        if (!utf16)
+            refuseOutOfMemory();
+        length = sqlite3_value_bytes16(value) / qsizetype(sizeof(QChar));
+    }
+    QChar* room = store.characterRoom(column, length);
+    std::copy_n(utf16, length, room);
+    store.endCharacters(column, room + length);
+    return true;
+}
+
 // What the driver makes of each kind of value: a null is a null text, a text is what SQLite makes of it
 // in UTF-16, also where the stored bytes are not UTF-8. The value is taken whole, one call into SQLite
 // where asking its type and then its content would be two; such a value is not to be read from two
@@ -111,11 +143,16 @@ QVariant RowReader::statementValue(int column) const
             return textOf(value, length);
         }) : std::nullopt;
         if (!made)
-            throw m_db.failure(QSqlError(QStringLiteral("Unable to fetch row"), QStringLiteral("out of memory"),
-                                         QSqlError::StatementError, QString::number(SQLITE_NOMEM)));
+            refuseOutOfMemory();
         return *made;
     }
     }
+}
+
+void RowReader::refuseOutOfMemory() const
+{
+    throw m_db.failure(QSqlError(QStringLiteral("Unable to fetch row"), QStringLiteral("out of memory"),
+                                 QSqlError::StatementError, QString::number(SQLITE_NOMEM)));
 }
 
 // A value's text in UTF-16, as the driver makes it; nothing where SQLite has no memory to convert it. An

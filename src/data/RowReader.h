@@ -4,6 +4,7 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringDecoder>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -12,6 +13,7 @@
 #include <vector>
 
 class Database;
+class RowStore;
 class ServerRows;
 struct sqlite3_stmt;
 struct sqlite3_value;
@@ -35,10 +37,16 @@ public:
     // Moves to the next row; false after the last one.
     bool next();
     QVariant value(int column) const;
+    // Where the current value is a text that is not null, adds it to `column` of `store`, which keeps that
+    // column as characters, written there with no text made for it: the characters value() would give.
+    // False for any other value, which the store is then given as value() gives it.
+    bool addTextTo(RowStore& store, int column) const;
 
 private:
     QVariant statementValue(int column) const;
     static std::optional<QString> textOf(sqlite3_value* value, std::size_t length);
+    // SQLite had no memory to convert a text.
+    [[noreturn]] void refuseOutOfMemory() const;
 
     Database& m_db;
     std::unique_ptr<ServerRows> m_server; // PostgreSQL: the rows, where not the driver's
@@ -47,4 +55,7 @@ private:
     bool m_started = false;
     bool m_stepped = false; // the current row is the statement's, not the driver's copy
     mutable std::vector<RecentTexts> m_recentTexts;
+    // PostgreSQL's texts as QString::fromUtf8 reads them, the driver's way: a leading byte-order mark
+    // dropped, each text on its own.
+    mutable QStringDecoder m_utf8{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
 };

@@ -235,6 +235,19 @@ void RowStore::Column::append(QVariant value)
     m_values.push_back(std::move(value));
 }
 
+QChar* RowStore::Column::characterRoom(qsizetype most)
+{
+    const std::size_t used = m_characters.size();
+    m_characters.resize(used + std::size_t(most));
+    return reinterpret_cast<QChar*>(m_characters.data() + used);
+}
+
+void RowStore::Column::endCharacters(const QChar* end)
+{
+    m_characters.resize(std::size_t(reinterpret_cast<const char16_t*>(end) - m_characters.data()));
+    m_textEnds.push_back(m_characters.size());
+}
+
 // A value that is not a number of the column's type (the empty key of a new row) is kept aside, until
 // there are so many that the column keeps its values as they are.
 void RowStore::Column::setNumber(qsizetype slot, const QVariant& value)

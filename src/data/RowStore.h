@@ -28,6 +28,13 @@ public:
     // A row of empty values, as a new record starts.
     qsizetype addEmptyRow();
 
+    // A column of free text keeps its texts as characters one after another: a reader may write a row's
+    // text there in place, with no text made for it first. Up to `most` characters are written from the
+    // room given, and the text ends where the writing stopped.
+    bool keepsCharacters(int column) const { return m_columns[column].keepsCharacters(); }
+    QChar* characterRoom(int column, qsizetype most) { return m_columns[column].characterRoom(most); }
+    void endCharacters(int column, const QChar* end) { m_columns[column].endCharacters(end); }
+
     QVariant value(qsizetype slot, int column) const { return m_columns[column].at(slot); }
     void setValue(qsizetype slot, int column, const QVariant& value) { m_columns[column].set(slot, value); }
     QVector<QVariant> row(qsizetype slot) const;
@@ -45,6 +52,9 @@ private:
     public:
         void clear();
         void append(QVariant value);
+        bool keepsCharacters() const { return m_form == Form::Texts; }
+        QChar* characterRoom(qsizetype most);
+        void endCharacters(const QChar* end);
         QVariant at(qsizetype slot) const;
         void set(qsizetype slot, const QVariant& value);
         qsizetype valueCount() const;

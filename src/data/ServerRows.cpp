@@ -426,3 +426,10 @@ QVariant ServerRows::value(int column) const
     }
     }
 }
+
+std::optional<QByteArrayView> ServerRows::textBytes(int column) const
+{
+    if (m_columns[std::size_t(column)].type != QMetaType::fromType<QString>() || PQgetisnull(m_result, m_row, column))
+        return std::nullopt;
+    return QByteArrayView(PQgetvalue(m_result, m_row, column), PQgetlength(m_result, m_row, column));
+}

@@ -4,6 +4,7 @@
 #include "data/RecentTexts.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
@@ -37,6 +38,8 @@ public:
     const QSqlRecord& record() const { return m_record; }
     bool next();
     QVariant value(int column) const;
+    // The current value's bytes where it is a text that is not null; nothing for any other value.
+    std::optional<QByteArrayView> textBytes(int column) const;
 
 private:
     struct Column {

@@ -99,6 +99,39 @@ TEST_P(RowReaderTest, ValuesAreTheQuerys)
     }
 }
 
+// A recordset keeps a column of names as characters once it sees they seldom repeat, and reads each
+// later name into them directly: byte-order marks, empty names, Chinese, bytes that are not UTF-8 and a
+// null among them read as the query reads them.
+TEST_P(RowReaderTest, NamesLoadedIntoARecordsetAreTheQuerys)
+{
+    {
+        Transaction transaction(*db);
+        PreparedStatement insert(*db, u"INSERT INTO customer_data (name) VALUES (?)"_s);
+        for (int i = 0; i < 400; ++i) {
+            const QString odd[] = {u"\uFEFF客戶 %1"_s, u""_s, u"王%1號\uFEFF"_s, u"\uFEFF"_s};
+            insert.run({i % 5 == 4 ? odd[(i / 5) % 4].arg(i) : u"customer %1"_s.arg(i)});
+        }
+        transaction.commit();
+    }
+    if (GetParam() == Backend::SQLite)
+        db->exec(u"UPDATE customer_data SET name = CAST(x'ff41c0' AS TEXT) WHERE c_code % 7 = 0"_s);
+    const QString sql = u"SELECT c_code, name FROM customer_data ORDER BY c_code"_s;
+    QVariantList names;
+    for (QSqlQuery query = db->exec(sql); query.next();)
+        names << query.value(1);
+    for (const bool withNull : {false, true}) {
+        if (withNull) {
+            db->exec(u"UPDATE customer_data SET name = NULL WHERE c_code = (SELECT min(c_code) + 300 FROM customer_data)"_s);
+            names[300] = QVariant(QMetaType::fromType<QString>());
+        }
+        Recordset rows(*db);
+        rows.load(sql);
+        ASSERT_EQ(rows.recordCount(), names.size());
+        for (int row = 0; row < names.size(); ++row, rows.moveNext())
+            expectSameValue(rows.value(u"name"_s), names[row], "row " + std::to_string(row));
+    }
+}
+
 TEST_P(RowReaderTest, NoRowsIsNoRow)
 {
     RowReader reader(*db, u"SELECT * FROM order_date WHERE milk_area = ?"_s, {99});
