@@ -5,6 +5,7 @@
 #include "data/RowReader.h"
 #include "data/TextRules.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
@@ -51,6 +52,17 @@ QString tableOfQuery(const QString& sql)
     return match.captured(1);
 }
 
+// A case-blind pattern made from a query's names, compiled once: the program's queries name a few tables
+// and aliases, and compiling a pattern costs a short read more than its rows do.
+QRegularExpression compiledOnce(const QString& pattern)
+{
+    thread_local QHash<QString, QRegularExpression> compiled;
+    auto found = compiled.constFind(pattern);
+    if (found == compiled.cend())
+        found = compiled.insert(pattern, QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption));
+    return *found;
+}
+
 // Which fields of a SELECT are plain columns of `table`, read from its select list: `*`, `column`,
 // `table.column`, or a column under its own name. An expression, or a column under another column's
 // name, is not one, whatever name it is given.
@@ -65,10 +77,10 @@ public:
             return;
         m_understood = true;
         const QString qualifiers = QStringLiteral("(?:%1|%2)").arg(QRegularExpression::escape(table), aliasOf(sql, table));
-        const QRegularExpression plain(QStringLiteral("^(?:%1\\.)?(\\*|%2)(?:\\s+(?:as\\s+)?(%2))?$").arg(qualifiers, kName),
-                                       QRegularExpression::CaseInsensitiveOption);
-        const QRegularExpression named(QStringLiteral("(?:\\bas\\s+|\\s)(%1)$").arg(kName),
-                                       QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpression plain =
+            compiledOnce(QStringLiteral("^(?:%1\\.)?(\\*|%2)(?:\\s+(?:as\\s+)?(%2))?$").arg(qualifiers, kName));
+        static const QRegularExpression named(QStringLiteral("(?:\\bas\\s+|\\s)(%1)$").arg(kName),
+                                              QRegularExpression::CaseInsensitiveOption);
         for (const QString& item : items(sql.mid(start.capturedEnd()))) {
             if (const auto column = plain.match(item); column.hasMatch()) {
                 const QString name = column.captured(1);
@@ -99,9 +111,8 @@ private:
     // The name the query gives the table (FROM customer_data c), or one that matches nothing.
     static QString aliasOf(const QString& sql, const QString& table)
     {
-        const QRegularExpression alias(QStringLiteral("\\b(?:from|join)\\s+%1\\s+(?:as\\s+)?(%2)")
-                                           .arg(QRegularExpression::escape(table), kName),
-                                       QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpression alias = compiledOnce(
+            QStringLiteral("\\b(?:from|join)\\s+%1\\s+(?:as\\s+)?(%2)").arg(QRegularExpression::escape(table), kName));
         const QString found = alias.match(sql).captured(1);
         static const QRegularExpression keyword(QStringLiteral("^(where|order|group|join|left|right|inner|on|limit)$"),
                                                 QRegularExpression::CaseInsensitiveOption);
