@@ -7,10 +7,12 @@
 #include "data/Database.h"
 #include "data/RowReader.h"
 
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 
 using namespace Qt::StringLiterals;
 
@@ -87,9 +89,33 @@ void monthOfOneAreaByScan(benchmark::State& state)
     state.counters["rows"] = double(rows);
 }
 
+// The least any reader can take on PostgreSQL: the rows in one result of the client library, no value
+// looked at and all of them held at once. What the program's way takes above it is the reader's own.
+void monthOfOneAreaByClientLibrary(benchmark::State& state)
+{
+    const auto db = openBenchSample(state);
+    if (!db)
+        return;
+    const QVariant handle = db->connection().driver()->handle();
+    auto* connection = *static_cast<PGconn* const*>(handle.constData());
+    const QByteArray area = QByteArray::number(kArea);
+    const QByteArray from = kMonth.toString(Qt::ISODate).toLatin1();
+    const QByteArray to = kMonth.addMonths(1).toString(Qt::ISODate).toLatin1();
+    const char* values[] = {area.constData(), from.constData(), to.constData()};
+    const char* statement = "SELECT * FROM order_date WHERE milk_area = $1 AND date_d >= $2 AND date_d < $3";
+    qint64 rows = 0;
+    for (auto _ : state) {
+        PGresult* result = PQexecParams(connection, statement, 3, nullptr, values, nullptr, nullptr, 1);
+        rows = PQntuples(result);
+        PQclear(result);
+    }
+    state.counters["rows"] = double(rows);
+}
+
 BENCHMARK(monthOfOneArea)->ArgName("pg")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(monthOfOneAreaByQuery)->ArgName("pg")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(monthOfOneAreaByScan)->ArgName("pg")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(monthOfOneAreaByClientLibrary)->ArgName("pg")->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
