@@ -46,7 +46,7 @@ PageStatement pageStatement(Database& db, View view, Position position)
 {
     const FetchingGrid::Query query = viewRows(view);
     if (position == Position::First || position == Position::End)
-        return PageStatement::make(query, u"order_date"_s,
+        return PageStatement::make(query, u"order_date"_s, db.kind(),
                                    position == Position::End ? PageStatement::Direction::Backward : PageStatement::Direction::Forward,
                                    {}, 0, kPage);
     const QString where = query.filter.isEmpty() ? QString() : u" where "_s + query.filter;
@@ -56,7 +56,7 @@ PageStatement pageStatement(Database& db, View view, Position position)
                              " order by c_code nulls first, date_d nulls first, id limit 1 offset ?"_s.arg(where),
                              QVariantList(query.values) << before - 1);
     last.next();
-    return PageStatement::make(query, u"order_date"_s, PageStatement::Direction::Forward,
+    return PageStatement::make(query, u"order_date"_s, db.kind(), PageStatement::Direction::Forward,
                                {last.value(0), last.value(1), last.value(2)}, 0, kPage);
 }
 
@@ -75,9 +75,19 @@ qsizetype readPage(Database& db, const QString& sql, const QVariantList& values)
     return page.size();
 }
 
+// The sample, with PostgreSQL's scans of a table each starting at its first row: a scan that begins where
+// another one stopped would make a page's figure hang on which page ran before it.
+std::unique_ptr<Database> openSample(benchmark::State& state)
+{
+    auto db = openBenchSample(state);
+    if (db && db->kind() == Database::Kind::PostgreSQL)
+        db->exec(u"set synchronize_seqscans = off"_s);
+    return db;
+}
+
 void BM_GridPage(benchmark::State& state)
 {
-    const auto db = openBenchSample(state);
+    const auto db = openSample(state);
     if (!db)
         return;
     const PageStatement page = pageStatement(*db, View(state.range(1)), Position(state.range(2)));
@@ -91,7 +101,7 @@ void BM_GridPage(benchmark::State& state)
 // grid takes it.
 void BM_PlainIndexRead(benchmark::State& state)
 {
-    const auto db = openBenchSample(state);
+    const auto db = openSample(state);
     if (!db)
         return;
     const qint64 from = db->scalar(u"select max(id) / 2 from order_date"_s).toLongLong();

@@ -218,8 +218,8 @@ private:
     QVector<QVector<QVariant>> readPage(const FetchingGrid::Query& query, const QVariantList& key, int skipped,
                                         QSqlRecord* fields = nullptr) const
     {
-        const PageStatement page = PageStatement::make(query, tableName(), PageStatement::Direction::Forward, key,
-                                                       skipped, kRowsPerFetch);
+        const PageStatement page = PageStatement::make(query, tableName(), m_db.kind(),
+                                                       PageStatement::Direction::Forward, key, skipped, kRowsPerFetch);
         return readRows(page.sql, page.values, fields);
     }
 
@@ -227,7 +227,7 @@ private:
     // A row with a null in the order counts off the rows read from the end.
     QVector<QVector<QVariant>> readPageBefore(const QVector<QVariant>& row) const
     {
-        const PageStatement page = PageStatement::make(m_query, tableName(), PageStatement::Direction::Backward,
+        const PageStatement page = PageStatement::make(m_query, tableName(), m_db.kind(), PageStatement::Direction::Backward,
                                                        row.isEmpty() ? QVariantList() : rowKey(row), int(m_rows.size()),
                                                        kRowsPerFetch);
         QVector<QVector<QVariant>> rows = readRows(page.sql, page.values);

@@ -18,10 +18,21 @@ QString placeholders(qsizetype count)
     return QStringList(count, u"?"_s).join(u", "_s);
 }
 
+// The condition that the filter keeps a row of the table at all. SQLite finds one along the filter's own
+// index. PostgreSQL, where the costs tie, would rather scan the table for it than seek that index, and
+// books written day by day hold a late month's rows at the table's far end: asked for the first row in
+// the grid's order, it seeks the order's index instead.
+QString anyRowKept(const QString& table, const QString& filter, const QString& sort, Database::Kind kind)
+{
+    if (kind == Database::Kind::SQLite)
+        return u"exists (select 1 from %1 where %2)"_s.arg(table, filter);
+    return u"(select 1 from %1 where %2 order by %3 limit 1) is not null"_s.arg(table, filter, sort);
+}
+
 } // namespace
 
-PageStatement PageStatement::make(const FetchingGrid::Query& query, const QString& table, Direction direction,
-                                  const QVariantList& key, int skipped, int rows)
+PageStatement PageStatement::make(const FetchingGrid::Query& query, const QString& table, Database::Kind kind,
+                                  Direction direction, const QVariantList& key, int skipped, int rows)
 {
     const bool backward = direction == Direction::Backward;
     QStringList terms;
@@ -55,7 +66,7 @@ PageStatement PageStatement::make(const FetchingGrid::Query& query, const QStrin
                    " where leading_value is not null and rows_found < %9) "_s
                        .arg(extreme, first, table,
                             keyed ? u" where %1 %2 ?"_s.arg(first, backward ? u"<="_s : u">="_s) : QString(),
-                            filter.isEmpty() ? QString() : u" where exists (select 1 from %1 where %2)"_s.arg(table, filter),
+                            filter.isEmpty() ? QString() : u" where "_s + anyRowKept(table, filter, sort, kind),
                             backward ? u"<"_s : u">"_s, filter.isEmpty() ? QString() : u" and "_s + filter,
                             keyed ? u" and "_s + keyCondition : QString(), QString::number(rows));
         if (keyed)
