@@ -63,7 +63,7 @@ PageStatement pageStatement(Database& db, View view, Position position)
 // A page's rows, each value taken as the grid takes it.
 qsizetype readPage(Database& db, const QString& sql, const QVariantList& values)
 {
-    RowReader rows(db, sql, values);
+    RowReader rows(db, sql, values, RowReader::Size::Page);
     const int columns = rows.record().count();
     QVector<QVector<QVariant>> page;
     while (rows.next()) {

@@ -24,8 +24,9 @@ sqlite3_stmt* statementOf(const QSqlQuery& query)
 
 } // namespace
 
-RowReader::RowReader(Database& db, const QString& sql, const QVariantList& values)
-    : m_db(db), m_server(ServerRows::open(db, sql, values))
+RowReader::RowReader(Database& db, const QString& sql, const QVariantList& values, Size size)
+    : m_db(db),
+      m_server(size == Size::Page ? ServerRows::openPage(db, sql, values) : ServerRows::open(db, sql, values))
 {
     if (!m_server)
         m_query = db.exec(sql, values);

@@ -21,15 +21,19 @@ struct sqlite3_value;
 // The rows of one query, read one after another. On SQLite, where Qt's driver runs on the program's own
 // SQLite library, the rows are read from SQLite's statement itself: the driver would first copy every
 // value of a row into a cache of its own and then hand out copies, which costs as much again as reading
-// the books. On PostgreSQL a query's rows come through a cursor of their own (ServerRows), where the
-// driver would ask the server for them one at a time; the connection then runs no other statement until
-// the rows are read to their end or the reader is gone. The values are those QSqlQuery gives, type,
-// nullness and text alike on every row. A row that cannot be read is refused with a DataError, never
+// the books. On PostgreSQL a query's rows come through a cursor of their own (ServerRows), a page's in
+// one answer, where the driver would ask the server for them one at a time; the connection then runs no
+// other statement until the rows are read to their end or the reader is gone. The values are those
+// QSqlQuery gives, type, nullness and text alike on every row. A row that cannot be read is refused with a DataError, never
 // taken for the end of the rows.
 class RowReader {
 public:
+    // How many rows the query may give: any number, or at most a page of them (a limit in the query
+    // says so), which PostgreSQL then sends in one answer with no cursor.
+    enum class Size { Any, Page };
+
     // Runs the query with bound values; throws DataError.
-    RowReader(Database& db, const QString& sql, const QVariantList& values = {});
+    RowReader(Database& db, const QString& sql, const QVariantList& values = {}, Size size = Size::Any);
     ~RowReader();
     RowReader(RowReader&&) noexcept;
 

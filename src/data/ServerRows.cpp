@@ -21,7 +21,7 @@
 
 namespace {
 
-// The first block holds a grid's page and more, so a short read takes one fetch. Later blocks hold about
+// The first block holds a few hundred rows, so a short read takes one fetch. Later blocks hold about
 // half a megabyte of the client library's entries for their values, since every fetch costs the server a
 // statement and the reader a wait; narrow rows come at most a couple of thousand to a block, since the
 // server makes a block row by row and the reader waits for it whole: it reads one while the server makes
@@ -200,6 +200,17 @@ bool isQuery(const QString& sql)
 
 std::unique_ptr<ServerRows> ServerRows::open(Database& db, const QString& sql, const QVariantList& values)
 {
+    return open(db, sql, values, Sending::InBlocks);
+}
+
+std::unique_ptr<ServerRows> ServerRows::openPage(Database& db, const QString& sql, const QVariantList& values)
+{
+    return open(db, sql, values, Sending::AtOnce);
+}
+
+std::unique_ptr<ServerRows> ServerRows::open(Database& db, const QString& sql, const QVariantList& values,
+                                             Sending sending)
+{
     if (db.kind() != Database::Kind::PostgreSQL || !isQuery(sql))
         return nullptr;
     std::vector<Bound> bounds;
@@ -211,16 +222,17 @@ std::unique_ptr<ServerRows> ServerRows::open(Database& db, const QString& sql, c
         bounds.push_back(std::move(*text));
     }
     try {
-        return tryOpen(db, sql, bounds);
+        return tryOpen(db, sql, bounds, sending);
     } catch (const DataError&) {
         // A read that found the connection gone is asked again at once on a new one, as every read is.
         if (!db.m_lost || db.inTransaction())
             throw;
-        return tryOpen(db, sql, bounds);
+        return tryOpen(db, sql, bounds, sending);
     }
 }
 
-std::unique_ptr<ServerRows> ServerRows::tryOpen(Database& db, const QString& sql, const std::vector<Bound>& bounds)
+std::unique_ptr<ServerRows> ServerRows::tryOpen(Database& db, const QString& sql, const std::vector<Bound>& bounds,
+                                                Sending sending)
 {
     db.reconnectIfLost();
     const QSqlDriver* driver = db.connection().driver();
@@ -233,14 +245,16 @@ std::unique_ptr<ServerRows> ServerRows::tryOpen(Database& db, const QString& sql
     const PGTransactionStatusType status = PQtransactionStatus(connection);
     if (status != PQTRANS_IDLE && status != PQTRANS_INTRANS)
         return nullptr;
-    std::unique_ptr<ServerRows> rows(new ServerRows(db, connection, status == PQTRANS_IDLE));
-    if (!rows->declare(sql, bounds))
+    // One statement needs no transaction of its own to read a consistent whole.
+    const bool ownTransaction = status == PQTRANS_IDLE && sending == Sending::InBlocks;
+    std::unique_ptr<ServerRows> rows(new ServerRows(db, connection, ownTransaction, sending));
+    if (!rows->start(sql, bounds))
         return nullptr;
     return rows;
 }
 
-ServerRows::ServerRows(Database& db, pg_conn* connection, bool ownTransaction)
-    : m_db(db), m_connection(connection), m_ownTransaction(ownTransaction)
+ServerRows::ServerRows(Database& db, pg_conn* connection, bool ownTransaction, Sending sending)
+    : m_db(db), m_connection(connection), m_ownTransaction(ownTransaction), m_sending(sending)
 {
     static std::atomic<int> cursors = 0;
     m_cursor = "halcyon_rows_" + QByteArray::number(++cursors);
@@ -252,34 +266,44 @@ ServerRows::~ServerRows()
         PQclear(takeAhead());
     if (m_result)
         PQclear(m_result);
-    if (!m_finished && PQstatus(m_connection) == CONNECTION_OK)
+    if (!m_finished && m_sending == Sending::InBlocks && PQstatus(m_connection) == CONNECTION_OK)
         PQclear(PQexec(m_connection, m_ownTransaction ? "ROLLBACK" : ("CLOSE " + m_cursor).constData()));
 }
 
-bool ServerRows::declare(const QString& sql, const std::vector<Bound>& bounds)
+bool ServerRows::start(const QString& sql, const std::vector<Bound>& bounds)
 {
-    if (m_ownTransaction) {
-        PGresult* begun = PQexec(m_connection, "BEGIN");
-        if (PQresultStatus(begun) != PGRES_COMMAND_OK)
-            refuse(begun);
-        PQclear(begun);
-    }
     std::vector<const char*> texts;
     for (const Bound& value : bounds)
         texts.push_back(value ? value->constData() : nullptr);
-    const QByteArray statement = "DECLARE " + m_cursor + " BINARY NO SCROLL CURSOR FOR " + numberedPlaceholders(sql);
-    PGresult* declared = PQexecParams(m_connection, statement.constData(), int(bounds.size()), nullptr, texts.data(),
-                                      nullptr, nullptr, 0);
-    if (PQresultStatus(declared) != PGRES_COMMAND_OK)
-        refuse(declared);
-    PQclear(declared);
-    // A row the first block cannot give is refused as the rows are read, as any row after it would be:
-    // what the query holds is known by then, its columns are not.
-    try {
-        fetch();
-    } catch (const DataError& error) {
-        m_failure = error;
-        return true;
+    if (m_sending == Sending::AtOnce) {
+        PGresult* answer = PQexecParams(m_connection, numberedPlaceholders(sql).constData(), int(bounds.size()),
+                                        nullptr, texts.data(), nullptr, nullptr, 1);
+        if (PQresultStatus(answer) != PGRES_TUPLES_OK)
+            refuse(answer);
+        m_result = answer;
+        m_rows = PQntuples(m_result);
+        m_lastBlock = true;
+    } else {
+        if (m_ownTransaction) {
+            PGresult* begun = PQexec(m_connection, "BEGIN");
+            if (PQresultStatus(begun) != PGRES_COMMAND_OK)
+                refuse(begun);
+            PQclear(begun);
+        }
+        const QByteArray statement = "DECLARE " + m_cursor + " BINARY NO SCROLL CURSOR FOR " + numberedPlaceholders(sql);
+        PGresult* declared = PQexecParams(m_connection, statement.constData(), int(bounds.size()), nullptr,
+                                          texts.data(), nullptr, nullptr, 0);
+        if (PQresultStatus(declared) != PGRES_COMMAND_OK)
+            refuse(declared);
+        PQclear(declared);
+        // A row the first block cannot give is refused as the rows are read, as any row after it would be:
+        // what the query holds is known by then, its columns are not.
+        try {
+            fetch();
+        } catch (const DataError& error) {
+            m_failure = error;
+            return true;
+        }
     }
     for (int i = 0; i < PQnfields(m_result); ++i) {
         const Oid oid = PQftype(m_result, i);
@@ -359,6 +383,10 @@ bool ServerRows::next()
 
 void ServerRows::finish()
 {
+    if (m_sending == Sending::AtOnce) {
+        m_finished = true;
+        return;
+    }
     PGresult* ended = PQexec(m_connection, m_ownTransaction ? ("CLOSE " + m_cursor + "; COMMIT").constData()
                                                             : ("CLOSE " + m_cursor).constData());
     if (PQresultStatus(ended) != PGRES_COMMAND_OK)

@@ -31,6 +31,9 @@ public:
     // would (another database, a statement that is not a query, a value of another kind, the connection
     // busy): the driver reads them then. Throws DataError.
     static std::unique_ptr<ServerRows> open(Database& db, const QString& sql, const QVariantList& values);
+    // The same for a query of at most a page of rows, which the server sends in one answer: no cursor,
+    // no transaction of the read's own, one wait on the server instead of three or four.
+    static std::unique_ptr<ServerRows> openPage(Database& db, const QString& sql, const QVariantList& values);
     ~ServerRows();
     ServerRows(const ServerRows&) = delete;
     ServerRows& operator=(const ServerRows&) = delete;
@@ -48,10 +51,14 @@ private:
     };
     // A bound value's text as the server reads it; nothing for a null.
     using Bound = std::optional<QByteArray>;
-    static std::unique_ptr<ServerRows> tryOpen(Database& db, const QString& sql, const std::vector<Bound>& bounds);
-    ServerRows(Database& db, pg_conn* connection, bool ownTransaction);
-    // Opens the cursor and reads the first block; false where a column is of a type read only by the driver.
-    bool declare(const QString& sql, const std::vector<Bound>& bounds);
+    enum class Sending { InBlocks, AtOnce };
+    static std::unique_ptr<ServerRows> open(Database& db, const QString& sql, const QVariantList& values, Sending sending);
+    static std::unique_ptr<ServerRows> tryOpen(Database& db, const QString& sql, const std::vector<Bound>& bounds,
+                                               Sending sending);
+    ServerRows(Database& db, pg_conn* connection, bool ownTransaction, Sending sending);
+    // Runs the query, opening the cursor and reading the first block where the rows come in blocks; false
+    // where a column is of a type read only by the driver.
+    bool start(const QString& sql, const std::vector<Bound>& bounds);
     void fetch();
     int blockAfterFirst() const;
     QByteArray fetchStatement(int rows) const;
@@ -64,6 +71,7 @@ private:
     Database& m_db;
     pg_conn* m_connection;
     bool m_ownTransaction;
+    Sending m_sending;
     QByteArray m_cursor;
     pg_result* m_result = nullptr;
     int m_rows = 0;      // in the fetched block

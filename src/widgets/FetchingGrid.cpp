@@ -237,10 +237,10 @@ private:
 
     QString tableName() const { return m_table ? m_table->name : QString(); }
 
-    // The rows of one statement, read to its end and closed.
+    // The rows of one page's statement, which ends with its limit, read to its end and closed.
     QVector<QVector<QVariant>> readRows(const QString& sql, const QVariantList& values, QSqlRecord* fields = nullptr) const
     {
-        RowReader page(m_db, sql, values);
+        RowReader page(m_db, sql, values, RowReader::Size::Page);
         if (fields)
             *fields = page.record();
         const int columns = page.record().count();

@@ -21,8 +21,17 @@ protected:
         db = openTestDatabase(GetParam());
     }
 
-    // Every value of every row as the reader gives it, beside the same query read by QSqlQuery.
+    // Every value of every row as the reader gives it, read as any number of rows and as a page, beside
+    // the same query read by QSqlQuery.
     void expectSameAsTheQuery(const QString& sql, const QVariantList& values = {})
+    {
+        for (const RowReader::Size size : {RowReader::Size::Any, RowReader::Size::Page}) {
+            SCOPED_TRACE(size == RowReader::Size::Page ? "as a page" : "as any rows");
+            expectSameAsTheQuery(sql, values, size);
+        }
+    }
+
+    void expectSameAsTheQuery(const QString& sql, const QVariantList& values, RowReader::Size size)
     {
         SCOPED_TRACE(sql.toStdString());
         QList<QVariantList> rows; // read first: a PostgreSQL connection gives one query's rows at a time
@@ -35,7 +44,7 @@ protected:
             }
         }
         ASSERT_FALSE(rows.isEmpty());
-        RowReader reader(*db, sql, values);
+        RowReader reader(*db, sql, values, size);
         ASSERT_EQ(reader.record().count(), rows.front().size());
         for (int row = 0; row < rows.size(); ++row) {
             ASSERT_TRUE(reader.next()) << "row " << row;
@@ -187,6 +196,15 @@ TEST_P(RowReaderTest, ARowThatCannotBeReadIsRefused)
         EXPECT_EQ(reader.value(0), QVariant(qint64(1)));
         EXPECT_THROW(reader.next(), DataError);
     }
+    // Read as a page, in one answer, and the connection free after it.
+    EXPECT_THROW(
+        {
+            RowReader page(*db, overflowsOnItsSecondRow, {}, RowReader::Size::Page);
+            while (page.next()) {
+            }
+        },
+        DataError);
+    EXPECT_EQ(db->scalar(u"SELECT 1 + 1"_s).toInt(), 2);
 
     Recordset rows(*db);
     rows.load(u"SELECT 1 AS n UNION ALL SELECT 2"_s);
