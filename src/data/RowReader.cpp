@@ -25,8 +25,7 @@ sqlite3_stmt* statementOf(const QSqlQuery& query)
 } // namespace
 
 RowReader::RowReader(Database& db, const QString& sql, const QVariantList& values, Size size)
-    : m_db(db),
-      m_server(size == Size::Page ? ServerRows::openPage(db, sql, values) : ServerRows::open(db, sql, values))
+    : m_db(db), m_server(ServerRows::open(db, sql, values, size))
 {
     if (!m_server)
         m_query = db.exec(sql, values);

@@ -198,18 +198,8 @@ bool isQuery(const QString& sql)
 
 } // namespace
 
-std::unique_ptr<ServerRows> ServerRows::open(Database& db, const QString& sql, const QVariantList& values)
-{
-    return open(db, sql, values, Sending::InBlocks);
-}
-
-std::unique_ptr<ServerRows> ServerRows::openPage(Database& db, const QString& sql, const QVariantList& values)
-{
-    return open(db, sql, values, Sending::AtOnce);
-}
-
 std::unique_ptr<ServerRows> ServerRows::open(Database& db, const QString& sql, const QVariantList& values,
-                                             Sending sending)
+                                             RowReader::Size size)
 {
     if (db.kind() != Database::Kind::PostgreSQL || !isQuery(sql))
         return nullptr;
@@ -222,17 +212,17 @@ std::unique_ptr<ServerRows> ServerRows::open(Database& db, const QString& sql, c
         bounds.push_back(std::move(*text));
     }
     try {
-        return tryOpen(db, sql, bounds, sending);
+        return tryOpen(db, sql, bounds, size);
     } catch (const DataError&) {
         // A read that found the connection gone is asked again at once on a new one, as every read is.
         if (!db.m_lost || db.inTransaction())
             throw;
-        return tryOpen(db, sql, bounds, sending);
+        return tryOpen(db, sql, bounds, size);
     }
 }
 
 std::unique_ptr<ServerRows> ServerRows::tryOpen(Database& db, const QString& sql, const std::vector<Bound>& bounds,
-                                                Sending sending)
+                                                RowReader::Size size)
 {
     db.reconnectIfLost();
     const QSqlDriver* driver = db.connection().driver();
@@ -246,15 +236,15 @@ std::unique_ptr<ServerRows> ServerRows::tryOpen(Database& db, const QString& sql
     if (status != PQTRANS_IDLE && status != PQTRANS_INTRANS)
         return nullptr;
     // One statement needs no transaction of its own to read a consistent whole.
-    const bool ownTransaction = status == PQTRANS_IDLE && sending == Sending::InBlocks;
-    std::unique_ptr<ServerRows> rows(new ServerRows(db, connection, ownTransaction, sending));
+    const bool ownTransaction = status == PQTRANS_IDLE && size == RowReader::Size::Any;
+    std::unique_ptr<ServerRows> rows(new ServerRows(db, connection, ownTransaction, size));
     if (!rows->start(sql, bounds))
         return nullptr;
     return rows;
 }
 
-ServerRows::ServerRows(Database& db, pg_conn* connection, bool ownTransaction, Sending sending)
-    : m_db(db), m_connection(connection), m_ownTransaction(ownTransaction), m_sending(sending)
+ServerRows::ServerRows(Database& db, pg_conn* connection, bool ownTransaction, RowReader::Size size)
+    : m_db(db), m_connection(connection), m_ownTransaction(ownTransaction), m_inBlocks(size == RowReader::Size::Any)
 {
     static std::atomic<int> cursors = 0;
     m_cursor = "halcyon_rows_" + QByteArray::number(++cursors);
@@ -266,7 +256,7 @@ ServerRows::~ServerRows()
         PQclear(takeAhead());
     if (m_result)
         PQclear(m_result);
-    if (!m_finished && m_sending == Sending::InBlocks && PQstatus(m_connection) == CONNECTION_OK)
+    if (!m_finished && m_inBlocks && PQstatus(m_connection) == CONNECTION_OK)
         PQclear(PQexec(m_connection, m_ownTransaction ? "ROLLBACK" : ("CLOSE " + m_cursor).constData()));
 }
 
@@ -275,7 +265,7 @@ bool ServerRows::start(const QString& sql, const std::vector<Bound>& bounds)
     std::vector<const char*> texts;
     for (const Bound& value : bounds)
         texts.push_back(value ? value->constData() : nullptr);
-    if (m_sending == Sending::AtOnce) {
+    if (!m_inBlocks) {
         PGresult* answer = PQexecParams(m_connection, numberedPlaceholders(sql).constData(), int(bounds.size()),
                                         nullptr, texts.data(), nullptr, nullptr, 1);
         if (PQresultStatus(answer) != PGRES_TUPLES_OK)
@@ -383,7 +373,7 @@ bool ServerRows::next()
 
 void ServerRows::finish()
 {
-    if (m_sending == Sending::AtOnce) {
+    if (!m_inBlocks) {
         m_finished = true;
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "data/DataError.h"
 #include "data/RecentTexts.h"
+#include "data/RowReader.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -29,11 +30,10 @@ class ServerRows {
 public:
     // The rows of `sql` with its values bound, or nothing where this way cannot read them as the driver
     // would (another database, a statement that is not a query, a value of another kind, the connection
-    // busy): the driver reads them then. Throws DataError.
-    static std::unique_ptr<ServerRows> open(Database& db, const QString& sql, const QVariantList& values);
-    // The same for a query of at most a page of rows, which the server sends in one answer: no cursor,
-    // no transaction of the read's own, one wait on the server instead of three or four.
-    static std::unique_ptr<ServerRows> openPage(Database& db, const QString& sql, const QVariantList& values);
+    // busy): the driver reads them then. A page of rows comes in one answer: no cursor, no transaction of
+    // the read's own, one wait on the server instead of three or four. Throws DataError.
+    static std::unique_ptr<ServerRows> open(Database& db, const QString& sql, const QVariantList& values,
+                                            RowReader::Size size);
     ~ServerRows();
     ServerRows(const ServerRows&) = delete;
     ServerRows& operator=(const ServerRows&) = delete;
@@ -51,11 +51,9 @@ private:
     };
     // A bound value's text as the server reads it; nothing for a null.
     using Bound = std::optional<QByteArray>;
-    enum class Sending { InBlocks, AtOnce };
-    static std::unique_ptr<ServerRows> open(Database& db, const QString& sql, const QVariantList& values, Sending sending);
     static std::unique_ptr<ServerRows> tryOpen(Database& db, const QString& sql, const std::vector<Bound>& bounds,
-                                               Sending sending);
-    ServerRows(Database& db, pg_conn* connection, bool ownTransaction, Sending sending);
+                                               RowReader::Size size);
+    ServerRows(Database& db, pg_conn* connection, bool ownTransaction, RowReader::Size size);
     // Runs the query, opening the cursor and reading the first block where the rows come in blocks; false
     // where a column is of a type read only by the driver.
     bool start(const QString& sql, const std::vector<Bound>& bounds);
@@ -71,7 +69,7 @@ private:
     Database& m_db;
     pg_conn* m_connection;
     bool m_ownTransaction;
-    Sending m_sending;
+    bool m_inBlocks; // through a cursor, where not a page sent at once
     QByteArray m_cursor;
     pg_result* m_result = nullptr;
     int m_rows = 0;      // in the fetched block
