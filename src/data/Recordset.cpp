@@ -205,6 +205,7 @@ void Recordset::load(const QString& sql, const QVariantList& values, const QStri
         clear();
         throw;
     }
+    m_store.squeeze();
     m_rows.resize(m_store.rowCount());
     std::iota(m_rows.begin(), m_rows.end(), 0);
     m_mode = EditMode::None;

@@ -30,6 +30,12 @@ void RowStore::reset(int columns)
     m_rows = 0;
 }
 
+void RowStore::squeeze()
+{
+    for (Column& column : m_columns)
+        column.squeeze();
+}
+
 qsizetype RowStore::addEmptyRow()
 {
     for (Column& column : m_columns)
@@ -61,6 +67,15 @@ void RowStore::Column::clear()
     m_characters.clear();
     m_textEnds.clear();
     m_values.clear();
+}
+
+void RowStore::Column::squeeze()
+{
+    m_codes.shrink_to_fit();
+    m_numbers.shrink_to_fit();
+    m_characters.shrink_to_fit();
+    m_textEnds.shrink_to_fit();
+    m_values.shrink_to_fit();
 }
 
 bool RowStore::Column::isNumberType(int type)

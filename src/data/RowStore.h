@@ -25,6 +25,9 @@ public:
     // A row is added a column at a time, left to right, and ended; ending returns its slot.
     void add(int column, QVariant value) { m_columns[column].append(std::move(value)); }
     qsizetype endRow() { return m_rows++; }
+    // Gives back the room the columns grew ahead of their rows, once no more are coming: up to as much
+    // again as the rows take.
+    void squeeze();
     // A row of empty values, as a new record starts.
     qsizetype addEmptyRow();
 
@@ -51,6 +54,7 @@ private:
     class Column {
     public:
         void clear();
+        void squeeze();
         void append(QVariant value);
         bool keepsCharacters() const { return m_form == Form::Texts; }
         QChar* characterRoom(qsizetype most);
