@@ -11,8 +11,8 @@
 class Database;
 
 // The sample business the benchmarks read: 5,000 customers and a year of delivery rows, about two
-// million order_date rows.
-inline const SampleSize kBenchSample{.customers = 5000, .days = 365};
+// million order_date rows, and the first two days of the next year.
+inline const SampleSize kBenchSample{.customers = 5000, .days = 367};
 
 // The path of the filled SQLite database. It is kept in the temporary folder under its size and seed, so
 // only the first run pays for it (about half a minute); delete it after changing the generator.

@@ -8,6 +8,7 @@
 #include "BenchSample.h"
 #include "data/Database.h"
 #include "data/RowReader.h"
+#include "data/Schema.h"
 #include "widgets/FetchingGrid.h"
 #include "widgets/PageStatement.h"
 
@@ -24,18 +25,17 @@ constexpr int kPage = 256; // the grid's page
 enum class View { Month, All, TwoDays, Unwritten };
 enum class Position { First, Middle, Last, End };
 
-// The rows 訂法全灠 shows, as it asks for them: a month of the sample, every row, a month whose first two
-// days alone are written, a month none of whose days is.
-FetchingGrid::Query viewRows(View view)
+// The rows 訂法全灠 shows, as it asks for them: a month of the sample, every row, the month of the
+// sample's last two days, a month none of whose days is written.
+FetchingGrid::Query viewRows(View view, Database::Kind kind)
 {
     FetchingGrid::Query query;
     query.select = u"select * from order_date"_s;
     query.order = {u"c_code"_s, u"date_d"_s, u"id"_s};
-    const QDate first = view == View::Month ? QDate(2026, 6, 1) : view == View::TwoDays ? QDate(2026, 12, 30) : QDate(2027, 1, 1);
+    const QDate month = view == View::Month ? QDate(2026, 6, 1) : view == View::TwoDays ? QDate(2027, 1, 1) : QDate(2027, 2, 1);
     if (view != View::All) {
-        query.filter = u"date_d >= ? and date_d < ?"_s;
-        query.values = {first, first.addMonths(1)};
-        query.fewPerFirstValue = true;
+        query.filter = Schema::monthOf(u"date_d"_s, kind) + u" = ?"_s;
+        query.values = {month};
     }
     return query;
 }
@@ -44,9 +44,9 @@ FetchingGrid::Query viewRows(View view)
 // last page backwards from the end.
 PageStatement pageStatement(Database& db, View view, Position position)
 {
-    const FetchingGrid::Query query = viewRows(view);
+    const FetchingGrid::Query query = viewRows(view, db.kind());
     if (position == Position::First || position == Position::End)
-        return PageStatement::make(query, u"order_date"_s, db.kind(),
+        return PageStatement::make(query,
                                    position == Position::End ? PageStatement::Direction::Backward : PageStatement::Direction::Forward,
                                    {}, 0, kPage);
     const QString where = query.filter.isEmpty() ? QString() : u" where "_s + query.filter;
@@ -56,8 +56,8 @@ PageStatement pageStatement(Database& db, View view, Position position)
                              " order by c_code nulls first, date_d nulls first, id limit 1 offset ?"_s.arg(where),
                              QVariantList(query.values) << before - 1);
     last.next();
-    return PageStatement::make(query, u"order_date"_s, db.kind(), PageStatement::Direction::Forward,
-                               {last.value(0), last.value(1), last.value(2)}, 0, kPage);
+    return PageStatement::make(query, PageStatement::Direction::Forward, {last.value(0), last.value(1), last.value(2)}, 0,
+                               kPage);
 }
 
 // A page's rows, each value taken as the grid takes it.
@@ -75,19 +75,9 @@ qsizetype readPage(Database& db, const QString& sql, const QVariantList& values)
     return page.size();
 }
 
-// The sample, with PostgreSQL's scans of a table each starting at its first row: a scan that begins where
-// another one stopped would make a page's figure hang on which page ran before it.
-std::unique_ptr<Database> openSample(benchmark::State& state)
-{
-    auto db = openBenchSample(state);
-    if (db && db->kind() == Database::Kind::PostgreSQL)
-        db->exec(u"set synchronize_seqscans = off"_s);
-    return db;
-}
-
 void BM_GridPage(benchmark::State& state)
 {
-    const auto db = openSample(state);
+    const auto db = openBenchSample(state);
     if (!db)
         return;
     const PageStatement page = pageStatement(*db, View(state.range(1)), Position(state.range(2)));
@@ -101,7 +91,7 @@ void BM_GridPage(benchmark::State& state)
 // grid takes it.
 void BM_PlainIndexRead(benchmark::State& state)
 {
-    const auto db = openSample(state);
+    const auto db = openBenchSample(state);
     if (!db)
         return;
     const qint64 from = db->scalar(u"select max(id) / 2 from order_date"_s).toLongLong();

@@ -3,6 +3,7 @@
 #include "data/DataError.h"
 #include "data/Database.h"
 
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QStringList>
@@ -17,8 +18,9 @@ namespace {
 // 5: the order the types were added in, and the lowest version of the program that may write the books;
 // 6: on PostgreSQL, room on the delivery rows' pages for a row repriced in place;
 // 7: the days suspended for every customer; on PostgreSQL, the delivery rows' customer-and-day index sorts
-// nulls first and ends with the row's key; 8: the delivery rows' day index holds the milk area beside the day.
-constexpr int kVersion = 8;
+// nulls first and ends with the row's key; 8: the delivery rows' day index holds the milk area beside the day;
+// 9: the delivery rows' month index.
+constexpr int kVersion = 9;
 // Programs before 5 neither number rows under the lock of their table nor keep the order of the types;
 // programs before 7 write delivery rows onto a day suspended for every customer as if it were not.
 constexpr int kLeastWriter = 7;
@@ -69,8 +71,8 @@ const AddedTable addedTables[] = {
                     " GROUP BY date_d HAVING min(coalesce(suspend, 0)) = 1 AND count(DISTINCT c_code) > 1")},
 };
 
-// An index whose columns changed after books were first created: books older than `version` have it
-// made again, on the database where it changed (on both where none is named).
+// An index made or changed after books were first created: books older than `version` have it made
+// (again), on the database where it changed (on both where none is named).
 struct ChangedIndex {
     QString table;
     int number; // its place among the table's indexes, from 1
@@ -83,6 +85,7 @@ const ChangedIndex changedIndexes[] = {
     // An area's days are found in the day index itself: PostgreSQL, seeing the rows lie in the order of
     // their days, took the day index alone and passed over seven rows of eight for an area's month.
     {QStringLiteral("order_date"), 1, 8},
+    {QStringLiteral("order_date"), 5, 9},
 };
 
 QString columnType(Type type, Database::Kind kind)
@@ -153,6 +156,10 @@ QString createStatement(const Table& table, Database::Kind kind)
 QString createIndexStatement(const Table& table, int number, Database::Kind kind)
 {
     QStringList columns = table.indexes[number - 1];
+    static const QRegularExpression month(QStringLiteral("^month\\((\\w+)\\)$"));
+    for (QString& column : columns)
+        if (const QRegularExpressionMatch monthColumn = month.match(column); monthColumn.hasMatch())
+            column = monthOf(monthColumn.captured(1), kind);
     if (table.keyGenerated && columns.size() > 1 && columns.constLast() == table.key) {
         if (kind == Database::Kind::SQLite)
             columns.removeLast();
@@ -170,6 +177,14 @@ bool tableExists(Database& db, const QString& name)
 }
 
 } // namespace
+
+QString monthOf(const QString& column, Database::Kind kind)
+{
+    // PostgreSQL indexes only what no setting can change: the day as a time of no zone.
+    if (kind == Database::Kind::PostgreSQL)
+        return QStringLiteral("CAST(date_trunc('month', CAST(%1 AS timestamp)) AS date)").arg(column);
+    return QStringLiteral("date(%1, 'start of month')").arg(column);
+}
 
 const Column* Table::column(const QString& wanted) const
 {

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "data/Database.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <memory>
-
-class Database;
 
 // What the program knows of its tables: column types, keys and defaults. The data layer uses it to
 // create the tables, to convert stored values and to write rows back.
@@ -27,7 +27,8 @@ struct Table {
     bool keyGenerated = false; // the database assigns the key on insert
     bool surrogateKey = false; // the key is an `id` added for the program's sake; grids hide it
     // Each a list of columns. One ending with the generated key is the order of a grid's pages, and
-    // sorts nulls first on both databases.
+    // sorts nulls first on both databases. An entry "month(column)" holds the month of a date column
+    // (monthOf).
     QList<QStringList> indexes = {};
     QList<QStringList> uniqueIndexes = {}; // each a list of columns no two rows share
     QList<QVariantMap> initialRows = {}; // written when the table is created (the single rows)
@@ -41,6 +42,10 @@ struct Table {
     // keyed by the name the clerk gave.
     bool keyIsGiven() const { return !key.isEmpty() && columns.size() > 1 && column(key)->type == Type::Integer; }
 };
+
+// The first day of the month of a date column, as the database indexes it: a condition on the month
+// that a query writes with it is served by an index holding "month(column)".
+QString monthOf(const QString& column, Database::Kind kind);
 
 // Every table of the system, in creation order.
 const QList<Table>& tables();

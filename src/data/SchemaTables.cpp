@@ -219,7 +219,10 @@ QList<Table> buildTables()
                                          // Covers the bottles of a product's days, so the expected shipments of a
                                          // range and a day's total read the index alone.
                                          {u"names"_s, u"date_d"_s, u"refund"_s, u"suspend"_s, u"subscribe_num"_s,
-                                          u"give_num"_s, u"add_num"_s, u"subtract_num"_s}})),
+                                          u"give_num"_s, u"add_num"_s, u"subtract_num"_s},
+                                         // The day grid's order within a month, so a month's page reads as
+                                         // a page of every row does, however few days the month holds.
+                                         {u"month(date_d)"_s, u"c_code"_s, u"date_d"_s, u"id"_s}})),
         // The days suspended for every customer (the bulk suspend): rows written onto them later are
         // written suspended until the day is resumed.
         {.name = u"suspended_day"_s, .columns = {date(u"date_d"_s)}, .key = u"date_d"_s},

@@ -3,6 +3,7 @@
 #include "data/DataError.h"
 #include "data/Database.h"
 #include "data/DayRows.h"
+#include "data/Schema.h"
 #include "data/TextRules.h"
 #include "core/AppContext.h"
 #include "widgets/FetchingGrid.h"
@@ -81,9 +82,8 @@ DeliveryDaysForm::DeliveryDaysForm(AppContext& app, QWidget* parent)
 }
 
 // Rows in the order of customer and day; rows that tie stay in the order they were written. Every page
-// reads along the index of that order, the month's too: a customer holds a month's few rows of his year,
-// which each page seeks customer by customer, so a month not yet written, or of a few days, costs a page
-// what a full one does.
+// reads along the index of that order: the month's along the month index, so a month not yet written, or
+// of a few days, costs a page what a full one does.
 void DeliveryDaysForm::showRows()
 {
     FetchingGrid::Query query;
@@ -92,9 +92,8 @@ void DeliveryDaysForm::showRows()
     if (m_month->isChecked()) {
         const QDate& workDate = m_app.values.work_date;
         const QDate firstDay(workDate.year(), workDate.month(), 1);
-        query.filter = u"date_d >= ? and date_d < ?"_s;
-        query.values = {firstDay, firstDay.addMonths(1)};
-        query.fewPerFirstValue = true;
+        query.filter = Schema::monthOf(u"date_d"_s, m_app.db.kind()) + u" = ?"_s;
+        query.values = {firstDay};
     }
     runGuarded(m_app.messages, [&] { m_grid->setQuery(query); });
     m_title->setText(u"order_view"_s);

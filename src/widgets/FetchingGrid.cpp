@@ -218,8 +218,7 @@ private:
     QVector<QVector<QVariant>> readPage(const FetchingGrid::Query& query, const QVariantList& key, int skipped,
                                         QSqlRecord* fields = nullptr) const
     {
-        const PageStatement page = PageStatement::make(query, tableName(), m_db.kind(),
-                                                       PageStatement::Direction::Forward, key, skipped, kRowsPerFetch);
+        const PageStatement page = PageStatement::make(query, PageStatement::Direction::Forward, key, skipped, kRowsPerFetch);
         return readRows(page.sql, page.values, fields);
     }
 
@@ -227,15 +226,13 @@ private:
     // A row with a null in the order counts off the rows read from the end.
     QVector<QVector<QVariant>> readPageBefore(const QVector<QVariant>& row) const
     {
-        const PageStatement page = PageStatement::make(m_query, tableName(), m_db.kind(), PageStatement::Direction::Backward,
+        const PageStatement page = PageStatement::make(m_query, PageStatement::Direction::Backward,
                                                        row.isEmpty() ? QVariantList() : rowKey(row), int(m_rows.size()),
                                                        kRowsPerFetch);
         QVector<QVector<QVariant>> rows = readRows(page.sql, page.values);
         std::reverse(rows.begin(), rows.end());
         return rows;
     }
-
-    QString tableName() const { return m_table ? m_table->name : QString(); }
 
     // The rows of one page's statement, which ends with its limit, read to its end and closed.
     QVector<QVector<QVariant>> readRows(const QString& sql, const QVariantList& values, QSqlRecord* fields = nullptr) const

@@ -28,18 +28,13 @@ public:
     // values, in the order of `order`. The columns of `order` are among those selected and together
     // tell every row apart (the last one a key). Nulls in them sort first; after a row with a null in
     // them, the next page counts off the rows read, as a plain query would. An index of the table in
-    // that order, nulls first, serves every page.
-    //
-    // Where the filter keeps few rows of each value of the first order column (a month of each customer's
-    // year of days), `fewPerFirstValue` has each page seek them value by value along that index, counting
-    // what it finds until a page is full, rather than walk past every row the filter leaves out; the
-    // filter then leaves the order's columns to the index (no unary plus).
+    // that order, nulls first, serves every page; one led by the filter's columns, where it holds them
+    // equal to a value.
     struct Query {
         QString select;
         QString filter;
         QVariantList values;
         QStringList order;
-        bool fewPerFirstValue = false;
     };
 
     // `table` names the table the rows come from, for the types of its columns.

@@ -18,21 +18,10 @@ QString placeholders(qsizetype count)
     return QStringList(count, u"?"_s).join(u", "_s);
 }
 
-// The condition that the filter keeps a row of the table at all. SQLite finds one along the filter's own
-// index. PostgreSQL, where the costs tie, would rather scan the table for it than seek that index, and
-// books written day by day hold a late month's rows at the table's far end: asked for the first row in
-// the grid's order, it seeks the order's index instead.
-QString anyRowKept(const QString& table, const QString& filter, const QString& sort, Database::Kind kind)
-{
-    if (kind == Database::Kind::SQLite)
-        return u"exists (select 1 from %1 where %2)"_s.arg(table, filter);
-    return u"(select 1 from %1 where %2 order by %3 limit 1) is not null"_s.arg(table, filter, sort);
-}
-
 } // namespace
 
-PageStatement PageStatement::make(const FetchingGrid::Query& query, const QString& table, Database::Kind kind,
-                                  Direction direction, const QVariantList& key, int skipped, int rows)
+PageStatement PageStatement::make(const FetchingGrid::Query& query, Direction direction, const QVariantList& key,
+                                  int skipped, int rows)
 {
     const bool backward = direction == Direction::Backward;
     QStringList terms;
@@ -54,26 +43,6 @@ PageStatement PageStatement::make(const FetchingGrid::Query& query, const QStrin
     const QString keyCondition = keyed ? u"(%1) %2 (%3)"_s.arg(query.order.join(u", "_s), backward ? u"<"_s : u">"_s,
                                                              placeholders(key.size()))
                                        : QString();
-    const QString first = query.order.constFirst();
-    const bool seek = query.fewPerFirstValue && !table.isEmpty();
-    if (seek) {
-        // The values of the first column from the key's on, each found by a seek, with the rows the page
-        // would take from each counted, until there are enough; none where the filter keeps no row at all.
-        const QString extreme = backward ? u"max"_s : u"min"_s;
-        page.sql = u"with recursive leading_values (leading_value, rows_found) as (select (select %1(%2) from %3%4),"
-                   " cast(0 as bigint)%5 union all select (select %1(%2) from %3 where %2 %6 leading_value),"
-                   " rows_found + (select count(*) from %3 where %2 = leading_value%7%8) from leading_values"
-                   " where leading_value is not null and rows_found < %9) "_s
-                       .arg(extreme, first, table,
-                            keyed ? u" where %1 %2 ?"_s.arg(first, backward ? u"<="_s : u">="_s) : QString(),
-                            filter.isEmpty() ? QString() : u" where "_s + anyRowKept(table, filter, sort, kind),
-                            backward ? u"<"_s : u">"_s, filter.isEmpty() ? QString() : u" and "_s + filter,
-                            keyed ? u" and "_s + keyCondition : QString(), QString::number(rows));
-        if (keyed)
-            page.values << key.constFirst();
-        page.values << filterValues << filterValues << key;
-    }
-
     // The page's rows come from parts, each read along the index: the database merges them in order and
     // stops at a page, reading no part further than the page takes.
     QStringList parts;
@@ -81,8 +50,7 @@ PageStatement PageStatement::make(const FetchingGrid::Query& query, const QStrin
         parts << query.select + whereClause(conditions);
         page.values << values;
     };
-    addPart({filter, keyCondition, seek ? first + u" in (select leading_value from leading_values)"_s : QString()},
-            QVariantList(filterValues) << key);
+    addPart({filter, keyCondition}, QVariantList(filterValues) << key);
     // Rows that hold a null in an order column sort before every row that shares the columns before it
     // and holds a value there: no comparison finds them, so they are sought apart where the page may hold
     // them. Read on after a key, there are none; the first column's nulls come first of all.
@@ -94,9 +62,7 @@ PageStatement PageStatement::make(const FetchingGrid::Query& query, const QStrin
             same << query.order[column] + u" is null"_s;
             addPart({filter, same.join(u" and "_s)}, QVariantList(filterValues) << key.mid(0, column));
         }
-    } else if (!keyed && seek) {
-        addPart({filter, first + u" is null"_s}, filterValues);
     }
-    page.sql += parts.join(u" union all "_s) + u" order by %1 limit %2"_s.arg(sort, QString::number(rows));
+    page.sql = parts.join(u" union all "_s) + u" order by %1 limit %2"_s.arg(sort, QString::number(rows));
     return page;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "data/Database.h"
 #include "widgets/FetchingGrid.h"
 
 #include <QString>
@@ -13,9 +12,8 @@
 struct PageStatement {
     enum class Direction { Forward, Backward };
 
-    // `table` names the table of the rows, whose index the query's order is, in a database of `kind`.
-    static PageStatement make(const FetchingGrid::Query& query, const QString& table, Database::Kind kind,
-                              Direction direction, const QVariantList& key, int skipped, int rows);
+    static PageStatement make(const FetchingGrid::Query& query, Direction direction, const QVariantList& key,
+                              int skipped, int rows);
 
     QString sql;
     QVariantList values;

@@ -42,8 +42,11 @@ TEST(SchemaTables, DescribeEveryTableOnceWithItsKey)
             columns.insert(column.name);
         }
         for (const QStringList& index : table.indexes)
-            for (const QString& column : index)
+            for (QString column : index) {
+                if (column.startsWith(u"month("_s) && column.endsWith(u')'))
+                    column = column.sliced(6).chopped(1);
                 EXPECT_NE(table.column(column), nullptr) << column.toStdString();
+            }
         if (table.surrogateKey) {
             EXPECT_EQ(table.columns.constFirst().name, u"id"_s);
             EXPECT_EQ(table.key, u"id"_s);
@@ -219,22 +222,27 @@ TEST_P(SchemaTest, BooksOfVersionSixMarkOnlyTheirCertainComingHolidays)
     EXPECT_EQ(db->scalar(u"SELECT sum(suspend) FROM order_date"_s).toInt(), 9) << "no row changes";
 }
 
-// The delivery rows' indexes that changed since books were first made stand as in new books after an
+// The delivery rows' indexes made or changed since books were first made stand as in new books after an
 // upgrade: the customer-and-day index sorts as the day grid reads, nulls first; the day index holds the
-// milk area beside the day.
+// milk area beside the day; the month index is there.
 TEST_P(SchemaTest, TheDeliveryRowsIndexesOfOlderBooksAreMadeAsInNewBooks)
 {
     const bool sqlite = db->kind() == Database::Kind::SQLite;
     struct Index {
         QString name;
         QString made;      // how new books end its definition
-        QString old;       // its columns in the books of `version`
+        QString old;       // its columns in the books of `version`; none where they lack it
         int version;
     };
     const Index indexes[] = {
         {u"order_date_i3"_s, sqlite ? u"(c_code, date_d)"_s : u"(c_code NULLS FIRST, date_d NULLS FIRST, id NULLS FIRST)"_s,
          u"c_code, date_d"_s, 6},
         {u"order_date_i1"_s, u"(date_d, milk_area)"_s, u"date_d"_s, 7},
+        {u"order_date_i5"_s,
+         sqlite ? u"(date(date_d, 'start of month'), c_code, date_d)"_s
+                : u"(((date_trunc('month'::text, (date_d)::timestamp without time zone))::date) NULLS FIRST,"
+                  " c_code NULLS FIRST, date_d NULLS FIRST, id NULLS FIRST)"_s,
+         {}, 8},
     };
     const auto definition = [this, sqlite](const QString& name) {
         return db->scalar(sqlite ? u"SELECT sql FROM sqlite_master WHERE name = ?"_s
@@ -248,7 +256,8 @@ TEST_P(SchemaTest, TheDeliveryRowsIndexesOfOlderBooksAreMadeAsInNewBooks)
         const QString made = definition(index.name);
         EXPECT_TRUE(made.endsWith(index.made)) << made.toStdString();
         db->exec(u"DROP INDEX %1"_s.arg(index.name));
-        db->exec(u"CREATE INDEX %1 ON order_date (%2)"_s.arg(index.name, index.old));
+        if (!index.old.isEmpty())
+            db->exec(u"CREATE INDEX %1 ON order_date (%2)"_s.arg(index.name, index.old));
         db->exec(u"UPDATE schema_version SET version = ?"_s, {index.version});
 
         Schema::create(*db);

@@ -1,5 +1,6 @@
 #include "TestDatabase.h"
 #include "data/DataError.h"
+#include "data/Schema.h"
 #include "widgets/FetchingGrid.h"
 
 #include <QCoreApplication>
@@ -224,8 +225,8 @@ std::pair<QStringList, QStringList> readFromEitherEnd(FetchingGrid& grid, const 
 
 // Rows without a customer, or with a customer but no day, sort first among theirs: read on from the
 // first page, the pages go on past them; read back from the last page, scrolling up finds them too. A
-// month sought customer by customer holds the rows a walk along the index finds. Either way every row
-// is shown once, in order.
+// month read along the month index holds the rows of its days. Either way every row is shown once, in
+// order.
 TEST_P(FetchingGridBackendTest, EveryRowIsShownOnceFromEitherEndWhateverNullsTheOrderHolds)
 {
     REQUIRE_BACKEND(GetParam());
@@ -251,12 +252,13 @@ TEST_P(FetchingGridBackendTest, EveryRowIsShownOnceFromEitherEndWhateverNullsThe
                                  everyRow.order};
     const QStringList walked = readFromEitherEnd(grid, december).first;
     EXPECT_EQ(walked.size(), 900);
-    december.fewPerFirstValue = true;
-    const auto [sought, soughtBack] = readFromEitherEnd(grid, december);
-    EXPECT_EQ(sought, walked);
-    EXPECT_EQ(soughtBack, walked);
+    december.filter = Schema::monthOf(u"date_d"_s, db->kind()) + u" = ?"_s;
+    december.values = {QDate(2026, 12, 1)};
+    const auto [byMonth, byMonthBack] = readFromEitherEnd(grid, december);
+    EXPECT_EQ(byMonth, walked);
+    EXPECT_EQ(byMonthBack, walked);
 
-    december.values = {QDate(2027, 1, 1), QDate(2027, 2, 1)};
+    december.values = {QDate(2027, 1, 1)};
     grid.setQuery(december);
     EXPECT_EQ(grid.rowsRead(), 0);
 }
