@@ -24,8 +24,8 @@ struct sqlite3_value;
 // the books. On PostgreSQL a query's rows come through a cursor of their own (ServerRows), a page's in
 // one answer, where the driver would ask the server for them one at a time; the connection then runs no
 // other statement until the rows are read to their end or the reader is gone. The values are those
-// QSqlQuery gives, type, nullness and text alike on every row. A row that cannot be read is refused with a DataError, never
-// taken for the end of the rows.
+// QSqlQuery gives, type, nullness and text alike on every row. A row that cannot be read is refused with
+// a DataError, never taken for the end of the rows.
 class RowReader {
 public:
     // How many rows the query may give: any number, or at most a page of them (a limit in the query
